@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <string_view>
+
+#include "ui/dialog_template.h"
+
+namespace z3mq {
+
+// The installed family that stands in for a face the templates name: the face itself when it is
+// installed, else a close one (a sans for the Windows dialog faces, a serif for Times), else the
+// system's general font.
+QString installedFamilyFor(std::string_view face);
+
+// The font of a template: its face or the stand-in, its point size and weight.
+QFont dialogFont(const FontSpec& spec);
+
+}  // namespace z3mq
