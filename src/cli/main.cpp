@@ -9,9 +9,10 @@
 
 #include "cli/monitor_command.h"
 #include "cli/printer_runner.h"
-#include "cli/settings_file.h"
 #include "cli/trace.h"
 #include "link/linux/usb_discovery.h"
+#include "settings/document_error.h"
+#include "settings/settings_file.h"
 
 namespace z3mq {
 namespace {
@@ -207,6 +208,9 @@ int run(int argc, char** argv) {
   } catch (const CliError& error) {
     std::cerr << "z3mq: " << error.what() << std::endl;
     return exitStatus(error.code());
+  } catch (const DocumentError& error) {
+    std::cerr << "z3mq: " << error.what() << std::endl;
+    return exitStatus(ExitCode::BadInput);
   }
   return exitStatus(ExitCode::BadInput);
 }

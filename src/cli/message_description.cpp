@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/json_fields.h"
 #include "codec/text.h"
 #include "framed/codec/frame.h"
 #include "framed/codec/identity.h"
@@ -13,6 +12,7 @@
 #include "legacy/codec/requests.h"
 #include "legacy/codec/response.h"
 #include "link/aux_report.h"
+#include "settings/json_fields.h"
 
 namespace z3mq {
 namespace {

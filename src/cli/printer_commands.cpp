@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "cli/q470_session.h"
-#include "cli/settings_file.h"
-#include "cli/z3m_document.h"
 #include "cli/z3m_session.h"
 #include "codec/text.h"
 #include "framed/codec/identity.h"
+#include "settings/settings_file.h"
+#include "settings/z3m_document.h"
 
 namespace z3mq {
 namespace {
@@ -83,17 +83,6 @@ Outcome sentOutcome(const std::string& what) {
 }
 
 }  // namespace
-
-SettingsToWrite settingsToWrite(const Json& document) {
-  SettingsToWrite settings;
-  settings.family = documentFamily(document);
-  if (settings.family == PrinterFamily::Q470) {
-    settings.q470 = q470DocumentFromJson(document);
-  } else {
-    settings.z3m = z3mMenuFromJson(document);
-  }
-  return settings;
-}
 
 PrinterCommand infoCommand(std::chrono::milliseconds timeout) {
   return [timeout](PrinterChannel& channel) -> Outcome {

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "cli/cli_error.h"
-#include "cli/json_fields.h"
 #include "cli/printer_channel.h"
-#include "cli/q470_document.h"
-#include "legacy/codec/menu_block.h"
+#include "settings/json_fields.h"
+#include "settings/settings_file.h"
 
 namespace z3mq {
 
@@ -28,15 +27,6 @@ struct ReadDestination {
   enum class Kind { Stdout, File, Directory } kind = Kind::Stdout;
   std::string path;
 };
-
-// A settings document checked for its family's fields before any printer is opened.
-struct SettingsToWrite {
-  PrinterFamily family = PrinterFamily::None;
-  Q470Document q470;
-  MenuSelections z3m;
-};
-// Throws CliError(BadInput) naming the first field that cannot be written.
-SettingsToWrite settingsToWrite(const Json& document);
 
 PrinterCommand infoCommand(std::chrono::milliseconds timeout);
 PrinterCommand readCommand(std::chrono::milliseconds timeout, ReadDestination destination);

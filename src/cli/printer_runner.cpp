@@ -6,6 +6,7 @@
 #include "cli/trace.h"
 #include "link/linux/linux_link.h"
 #include "link/linux/usb_discovery.h"
+#include "settings/document_error.h"
 
 namespace z3mq {
 namespace {
@@ -83,6 +84,9 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
     report.outcome = command(channel);
   } catch (const CliError& error) {
     report.code = error.code();
+    report.error = error.what();
+  } catch (const DocumentError& error) {
+    report.code = ExitCode::BadInput;
     report.error = error.what();
   }
   link.close();

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/printer_channel.h"
-#include "cli/q470_document.h"
 #include "framed/codec/frame.h"
+#include "settings/q470_document.h"
 
 namespace z3mq {
 

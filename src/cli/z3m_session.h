@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/printer_channel.h"
-#include "cli/z3m_document.h"
 #include "legacy/codec/response.h"
+#include "settings/z3m_document.h"
 
 namespace z3mq {
 

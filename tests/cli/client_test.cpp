@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "cli/client_process.h"
-#include "cli/json_fields.h"
 #include "cli/printer_commands.h"
 #include "cli/served_printer.h"
-#include "cli/z3m_document.h"
 #include "codec/text.h"
 #include "framed/codec/frame.h"
 #include "framed/codec/network_capability.h"
 #include "framed/codec/print_settings_encode.h"
 #include "legacy/codec/requests.h"
+#include "settings/json_fields.h"
+#include "settings/z3m_document.h"
 #include "sim/q470_settings_cases.h"
 
 namespace z3mq {

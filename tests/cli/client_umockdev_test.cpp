@@ -5,9 +5,9 @@
 #include <string>
 
 #include "cli/client_process.h"
-#include "cli/json_fields.h"
 #include "cli/served_printer.h"
 #include "link/linux/umockdev_testbed.h"
+#include "settings/json_fields.h"
 
 namespace z3mq {
 namespace {

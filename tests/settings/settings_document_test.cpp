@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "cli/cli_error.h"
-#include "cli/printer_commands.h"
-#include "cli/settings_file.h"
-#include "cli/z3m_document.h"
 #include "framed/codec/network_capability.h"
 #include "framed/codec/print_settings_encode.h"
+#include "settings/document_error.h"
+#include "settings/q470_document.h"
+#include "settings/settings_file.h"
+#include "settings/z3m_document.h"
 #include "sim/q470_settings_cases.h"
 
 namespace z3mq {
@@ -128,8 +128,7 @@ TEST_P(InvalidDocument, IsRefusedNamingTheField) {
   try {
     settingsToWrite(document);
     FAIL() << "accepted";
-  } catch (const CliError& error) {
-    EXPECT_EQ(error.code(), ExitCode::BadInput);
+  } catch (const DocumentError& error) {
     EXPECT_NE(std::string(error.what()).find(c.field), std::string::npos) << error.what();
   }
 }
@@ -183,8 +182,7 @@ TEST(SettingsFamily, ADocumentForTheOtherFamilyIsRefused) {
   try {
     requireSameFamily(PrinterFamily::Z3M, PrinterFamily::Q470);
     FAIL() << "accepted";
-  } catch (const CliError& error) {
-    EXPECT_EQ(error.code(), ExitCode::BadInput);
+  } catch (const DocumentError& error) {
     EXPECT_STREQ(error.what(),
                  "family: the settings are for a z3m printer, this printer is a q470 printer");
   }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "cli/json_fields.h"
 #include "framed/codec/network_capability.h"
 #include "framed/codec/network_settings.h"
 #include "framed/codec/print_settings.h"
+#include "settings/json_fields.h"
 
 namespace z3mq {
 
@@ -36,7 +36,7 @@ Json q470DocumentJson(const Q470Document& document);
 
 // Reads a document that q470DocumentJson produced. Every list needs one of its items, every
 // written value its type; the identity and what the printer only reports (Auto Cut mode,
-// hardware addresses) are not read. Throws CliError(BadInput) naming the first bad field.
+// hardware addresses) are not read. Throws DocumentError naming the first bad field.
 Q470Document q470DocumentFromJson(const Json& document);
 
 }  // namespace z3mq

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/json_fields.h"
 #include "legacy/codec/information.h"
 #include "legacy/codec/menu_block.h"
+#include "settings/json_fields.h"
 
 namespace z3mq {
 
@@ -19,7 +19,7 @@ Json z3mIdentityJson(const PrinterInformation& identity);
 Json z3mDocumentJson(const Z3mDocument& document);
 
 // Reads the menu of a document that z3mDocumentJson produced; every list needs one of its items.
-// Throws CliError(BadInput) naming the first bad field.
+// Throws DocumentError naming the first bad field.
 MenuSelections z3mMenuFromJson(const Json& document);
 
 }  // namespace z3mq

@@ -1,4 +1,4 @@
-#include "cli/z3m_document.h"
+#include "settings/z3m_document.h"
 
 #include <string>
 

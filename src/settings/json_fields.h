@@ -12,7 +12,7 @@ namespace z3mq {
 using Json = nlohmann::ordered_json;
 
 // Readers of one field of a settings document. `path` names the object that holds the field
-// ("printing.Serial Settings"); every failure throws CliError(BadInput) naming path.key and what
+// ("printing.Serial Settings"); every failure throws DocumentError naming path.key and what
 // was expected, before anything has been sent.
 
 // A nested object that must be there.

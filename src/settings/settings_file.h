@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli/json_fields.h"
+#include "legacy/codec/menu_block.h"
 #include "link/printer_models.h"
+#include "settings/json_fields.h"
+#include "settings/q470_document.h"
 
 namespace z3mq {
 
@@ -13,12 +15,21 @@ std::string_view familyKey(PrinterFamily family);
 // PrinterFamily::None for any other text.
 PrinterFamily familyOfKey(std::string_view key);
 
-// Reads a settings file. Throws CliError(BadInput) when it cannot be read or is not one JSON
+// Reads a settings file. Throws DocumentError when it cannot be read or is not one JSON
 // object.
 Json readSettingsFile(const std::string& path);
 
-// The family a document's "family" names; throws CliError(BadInput) for none.
+// The family a document's "family" names; throws DocumentError for none.
 PrinterFamily documentFamily(const Json& document);
+
+// A settings document checked for its family's fields, ready to be written.
+struct SettingsToWrite {
+  PrinterFamily family = PrinterFamily::None;
+  Q470Document q470;
+  MenuSelections z3m;
+};
+// Throws DocumentError naming the first field that cannot be written.
+SettingsToWrite settingsToWrite(const Json& document);
 
 // Checks that the settings are for the printer's family before anything is sent.
 void requireSameFamily(PrinterFamily documentFamily, PrinterFamily printerFamily);

@@ -1,8 +1,9 @@
-#include "cli/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <fstream>
 
-#include "cli/cli_error.h"
+#include "settings/document_error.h"
+#include "settings/z3m_document.h"
 
 namespace z3mq {
 
@@ -26,13 +27,13 @@ PrinterFamily familyOfKey(std::string_view key) {
 
 Json readSettingsFile(const std::string& path) {
   std::ifstream file(path);
-  if (!file) throw CliError(ExitCode::BadInput, path + ": cannot be read");
+  if (!file) throw DocumentError(path + ": cannot be read");
   Json document = Json::parse(file, nullptr, false);
   if (document.is_discarded()) {
-    throw CliError(ExitCode::BadInput, path + ": not a JSON document");
+    throw DocumentError(path + ": not a JSON document");
   }
   if (!document.is_object()) {
-    throw CliError(ExitCode::BadInput, path + ": expected a settings object from \"z3mq read\"");
+    throw DocumentError(path + ": expected a settings object from \"z3mq read\"");
   }
   return document;
 }
@@ -43,17 +44,27 @@ PrinterFamily documentFamily(const Json& document) {
                                   ? familyOfKey(family->get<std::string>())
                                   : PrinterFamily::None;
   if (named == PrinterFamily::None) {
-    throw CliError(ExitCode::BadInput, "family: expected \"q470\" or \"z3m\"");
+    throw DocumentError("family: expected \"q470\" or \"z3m\"");
   }
   return named;
 }
 
+SettingsToWrite settingsToWrite(const Json& document) {
+  SettingsToWrite settings;
+  settings.family = documentFamily(document);
+  if (settings.family == PrinterFamily::Q470) {
+    settings.q470 = q470DocumentFromJson(document);
+  } else {
+    settings.z3m = z3mMenuFromJson(document);
+  }
+  return settings;
+}
+
 void requireSameFamily(PrinterFamily documentFamily, PrinterFamily printerFamily) {
   if (documentFamily == printerFamily) return;
-  throw CliError(ExitCode::BadInput, "family: the settings are for a " +
-                                         std::string(familyKey(documentFamily)) +
-                                         " printer, this printer is a " +
-                                         std::string(familyKey(printerFamily)) + " printer");
+  throw DocumentError("family: the settings are for a " + std::string(familyKey(documentFamily)) +
+                      " printer, this printer is a " + std::string(familyKey(printerFamily)) +
+                      " printer");
 }
 
 }  // namespace z3mq

@@ -1,15 +1,15 @@
-#include "cli/json_fields.h"
+#include "settings/json_fields.h"
 
 #include <charconv>
 #include <limits>
 
-#include "cli/cli_error.h"
+#include "settings/document_error.h"
 
 namespace z3mq {
 namespace {
 
 [[noreturn]] void reject(const std::string& path, std::string_view key, const std::string& what) {
-  throw CliError(ExitCode::BadInput, fieldPath(path, key) + ": " + what);
+  throw DocumentError(fieldPath(path, key) + ": " + what);
 }
 
 const Json& requireField(const Json& object, std::string_view key, const std::string& path) {

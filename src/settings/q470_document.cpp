@@ -1,4 +1,4 @@
-#include "cli/q470_document.h"
+#include "settings/q470_document.h"
 
 #include <array>
 #include <span>
