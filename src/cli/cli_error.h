@@ -12,6 +12,9 @@ enum class ExitCode : int {
   BadInput = 2,     // wrong usage or a settings file that cannot be written
   CheckFailed = 3,  // a settings check of the window failed; nothing was sent
   NoPrinter = 4,    // no printer found, or it cannot be opened
+  Differs = 5,      // diff: the printer's settings are not the document's
+  NotKept = 6,      // write: the printer did not keep a written setting
+  NotVerified = 7,  // write: written, but the printer could not be read back
 };
 
 // Ends the operation on one printer with its exit code and a message for stderr.

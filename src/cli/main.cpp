@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "cli/backups_command.h"
 #include "cli/monitor_command.h"
 #include "cli/printer_runner.h"
+#include "cli/settings_commands.h"
 #include "cli/trace.h"
 #include "link/linux/usb_discovery.h"
 #include "settings/document_error.h"
@@ -28,6 +30,7 @@ struct Options {
   std::string trace;
   std::string output;
   std::string input;
+  WriteOptions write;
 };
 
 int exitStatus(ExitCode code) {
@@ -66,27 +69,24 @@ std::optional<PrinterTarget> chosenTarget(const Options& options) {
   return deviceTarget(options.device, family, link);
 }
 
+// The result first (a write that was not kept still says what it wrote), then the error.
 void printReport(const PrinterReport& report, bool json) {
+  if (json && !report.outcome.json.is_null()) {
+    std::cout << report.outcome.json.dump(2) << std::endl;
+  } else if (!json) {
+    for (const std::string& line : report.outcome.lines) std::cout << line << '\n';
+    std::cout << std::flush;
+  }
   if (report.code != ExitCode::Ok) {
     std::cerr << "z3mq: " << (report.devicePath.empty() ? "" : report.devicePath + ": ")
               << report.error << std::endl;
-    return;
   }
-  if (json) {
-    std::cout << report.outcome.json.dump(2) << std::endl;
-    return;
-  }
-  for (const std::string& line : report.outcome.lines) std::cout << line << '\n';
-  std::cout << std::flush;
 }
 
 Json reportJson(const PrinterReport& report) {
   Json json{{"device", report.devicePath}, {"exitCode", exitStatus(report.code)}};
-  if (report.code == ExitCode::Ok) {
-    json["result"] = report.outcome.json;
-  } else {
-    json["error"] = report.error;
-  }
+  if (!report.outcome.json.is_null()) json["result"] = report.outcome.json;
+  if (report.code != ExitCode::Ok) json["error"] = report.error;
   return json;
 }
 
@@ -176,6 +176,14 @@ int run(int argc, char** argv) {
                    "write the document to FILE (with --all: one file per printer in DIR)");
   auto* write = app.add_subcommand("write", "write the settings of a document made by read");
   write->add_option("FILE", options.input, "settings document")->required();
+  write->add_flag("--force", options.write.force,
+                  "write even when the printer already holds these settings");
+  write->add_flag("--no-verify{false}", options.write.verify,
+                  "do not read the settings back after writing");
+  auto* diff = app.add_subcommand("diff", "settings of the printer that differ from a document");
+  diff->add_option("FILE", options.input, "settings document")->required();
+  auto* backups =
+      app.add_subcommand("backups", "the backups saved before each write, newest first");
   auto* settingPage = app.add_subcommand("print-setting-page", "print the printer's setting page");
   auto* ascii = app.add_subcommand("print-ascii", "print the ASCII test line");
   auto* monitor =
@@ -190,10 +198,11 @@ int run(int argc, char** argv) {
 
   const std::chrono::milliseconds timeout(options.timeoutMs);
   try {
-    if ((list->parsed() || monitor->parsed()) && options.all) {
-      throw CliError(ExitCode::BadInput, "--all does not apply to list and monitor");
+    if ((list->parsed() || monitor->parsed() || backups->parsed()) && options.all) {
+      throw CliError(ExitCode::BadInput, "--all does not apply to list, monitor and backups");
     }
     if (list->parsed()) return listPrinters(options.json);
+    if (backups->parsed()) return listBackupsCommand(options.json, std::cout);
     if (monitor->parsed()) return runMonitorCommand(options);
     if (info->parsed()) return runPrinterCommand(options, infoCommand(timeout));
     if (read->parsed()) {
@@ -201,7 +210,12 @@ int run(int argc, char** argv) {
     }
     if (write->parsed()) {
       return runPrinterCommand(
-          options, writeCommand(timeout, settingsToWrite(readSettingsFile(options.input))));
+          options,
+          writeCommand(timeout, settingsToWrite(readSettingsFile(options.input)), options.write));
+    }
+    if (diff->parsed()) {
+      return runPrinterCommand(
+          options, diffCommand(timeout, settingsToWrite(readSettingsFile(options.input))));
     }
     if (settingPage->parsed()) return runPrinterCommand(options, printSettingPageCommand());
     if (ascii->parsed()) return runPrinterCommand(options, printAsciiCommand());

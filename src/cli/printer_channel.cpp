@@ -31,6 +31,14 @@ std::optional<Message> PrinterChannel::next(MessageKind kind, Deadline deadline)
   }
 }
 
+bool PrinterChannel::reopen() {
+  if (!reopen_) return false;
+  const bool opened = reopen_();
+  std::lock_guard lock(mutex_);
+  received_.clear();
+  return opened;
+}
+
 void PrinterChannel::setAuxReportHandler(std::function<void(const Message&)> handler) {
   std::lock_guard lock(mutex_);
   auxReportHandler_ = std::move(handler);

@@ -36,6 +36,12 @@ class PrinterChannel final : public MessageSink {
   // Messages of other kinds received before it are passed over.
   std::optional<Message> next(MessageKind kind, Deadline deadline);
 
+  // Closes the link and opens the same printer again, as after a reset that made it
+  // re-enumerate; false when it cannot be opened now. Messages not yet taken are dropped.
+  bool reopen();
+  // How to open the printer again; set by whoever opened it.
+  void setReopen(std::function<bool()> reopen) { reopen_ = std::move(reopen); }
+
   // Auxiliary reports go here, on the receive worker, instead of being queued.
   void setAuxReportHandler(std::function<void(const Message&)> handler);
 
@@ -48,6 +54,7 @@ class PrinterChannel final : public MessageSink {
   std::condition_variable arrived_;
   std::deque<Message> received_;
   std::function<void(const Message&)> auxReportHandler_;
+  std::function<bool()> reopen_;
 };
 
 }  // namespace z3mq

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "cli/printer_document.h"
 #include "cli/q470_session.h"
 #include "cli/z3m_session.h"
 #include "codec/text.h"
@@ -96,24 +97,9 @@ PrinterCommand infoCommand(std::chrono::milliseconds timeout) {
 }
 
 PrinterCommand readCommand(std::chrono::milliseconds timeout, ReadDestination destination) {
-  return [timeout, destination](PrinterChannel& channel) {
-    const Json document = familyOf(channel) == PrinterFamily::Q470
-                              ? q470DocumentJson(Q470Session(channel, timeout).read())
-                              : z3mDocumentJson(Z3mSession(channel, timeout).read());
-    return readOutcome(document, destination, channel.link().session().devicePath);
-  };
-}
-
-PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite settings) {
-  return [timeout, settings](PrinterChannel& channel) -> Outcome {
-    const PrinterFamily family = familyOf(channel);
-    requireSameFamily(settings.family, family);
-    std::vector<std::string> lines =
-        family == PrinterFamily::Q470
-            ? std::vector<std::string>{Q470Session(channel, timeout).write(settings.q470)}
-            : Z3mSession(channel, timeout).write(settings.z3m);
-    Json json{{"written", true}, {"messages", lines}};
-    return {std::move(lines), std::move(json)};
+  return [timeout, destination](PrinterChannel& channel) -> Outcome {
+    return readOutcome(readPrinterDocument(channel, timeout), destination,
+                       channel.link().session().devicePath);
   };
 }
 

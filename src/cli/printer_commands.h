@@ -14,9 +14,18 @@
 namespace z3mq {
 
 // What a command did on one printer: lines for a person and the same as JSON for a script.
+// A command that did its work but found something wrong (a setting the printer did not keep)
+// says so with a code and an error beside its result.
 struct Outcome {
+  Outcome() = default;
+  Outcome(std::vector<std::string> lines, Json json, ExitCode code = ExitCode::Ok,
+          std::string error = {})
+      : lines(std::move(lines)), json(std::move(json)), code(code), error(std::move(error)) {}
+
   std::vector<std::string> lines;
   Json json;
+  ExitCode code = ExitCode::Ok;
+  std::string error;
 };
 
 // One command on one open printer of the session's family. Failures throw CliError.
@@ -30,7 +39,6 @@ struct ReadDestination {
 
 PrinterCommand infoCommand(std::chrono::milliseconds timeout);
 PrinterCommand readCommand(std::chrono::milliseconds timeout, ReadDestination destination);
-PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite settings);
 PrinterCommand printSettingPageCommand();
 PrinterCommand printAsciiCommand();
 

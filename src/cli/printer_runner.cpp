@@ -64,9 +64,11 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   LinuxLink link([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
   PrinterChannel channel(link, settings.trace);
   PrinterReport report;
-  const int opened = target != nullptr
-                         ? link.openPath(target->path, target->family, target->linkKind)
-                         : link.open();
+  const auto open = [&link, target] {
+    return target != nullptr ? link.openPath(target->path, target->family, target->linkKind)
+                             : link.open();
+  };
+  const int opened = open();
   report.devicePath = link.session().devicePath;
   if (opened == 0) {
     report.code = ExitCode::NoPrinter;
@@ -80,8 +82,16 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   }
   // Printers want a moment after the port opens, as the window gives them.
   std::this_thread::sleep_for(settings.settle);
+  channel.setReopen([&link, &open, &settings] {
+    link.close();
+    if (open() == 0) return false;
+    std::this_thread::sleep_for(settings.settle);
+    return true;
+  });
   try {
     report.outcome = command(channel);
+    report.code = report.outcome.code;
+    report.error = report.outcome.error;
   } catch (const CliError& error) {
     report.code = error.code();
     report.error = error.what();

@@ -65,7 +65,8 @@ void applyNetwork(const FrameView& answer, Q470Document& document) {
   }
 }
 
-// The window's checks, in the order WRITE makes them on each tab.
+}  // namespace
+
 void checkBeforeWriting(const Q470Document& document) {
   if (const auto failure = blackMarkCheckFailure(document.printing)) {
     throw CliError(ExitCode::CheckFailed, std::string(*failure));
@@ -75,8 +76,6 @@ void checkBeforeWriting(const Q470Document& document) {
   }
 }
 
-// The printer's capability code decides which network groups are written; each must be in the
-// document.
 void requireNetworkGroups(const Q470Document& document, const std::string& capabilityCode) {
   const NetworkGroups needed = networkGroupsOf(capabilityCode);
   const NetworkGroups& present = document.networkGroups;
@@ -91,8 +90,6 @@ void requireNetworkGroups(const Q470Document& document, const std::string& capab
   require(needed.wifi, present.wifi, "WIFI Info");
   require(needed.bluetooth, present.bluetooth, "Bluetooth Info");
 }
-
-}  // namespace
 
 void Q470Session::send(const FramedRequest& request) {
   channel_.send(buildFrame(channel_.link().session().linkKind, request), true);
@@ -161,9 +158,8 @@ Q470Document Q470Session::read() {
   return document;
 }
 
-std::string Q470Session::write(const Q470Document& document) {
+std::string Q470Session::write(const Q470Document& document, const Q470PrinterIdentity& identity) {
   checkBeforeWriting(document);
-  const Q470PrinterIdentity identity = identify();
   requireNetworkGroups(document, identity.capabilityCode);
 
   std::vector<FramedRequest> requests = printSettingsWriteRequests(document.printing).requests;
@@ -185,16 +181,15 @@ std::string Q470Session::write(const Q470Document& document) {
     if (found != owed.end()) owed.erase(found);
   }
 
-  const std::string summary = "wrote " + std::to_string(requests.size()) + " requests to " +
-                              identity.modelName + " SN " + identity.serialNumber +
-                              " (network: " + (network.empty() ? "none" : identity.capabilityCode) +
-                              ")";
+  const std::string summary =
+      network.empty() ? "the printing settings"
+                      : "the printing and network settings (" + identity.capabilityCode + ")";
   if (!owed.empty()) {
     std::string missing;
     for (FramedCode code : owed) {
       missing += (missing.empty() ? "" : ", ") + std::string(framedCodeName(code));
     }
-    throw CliError(ExitCode::NoAnswer, summary + "; no acknowledgement within " +
+    throw CliError(ExitCode::NoAnswer, "wrote " + summary + "; no acknowledgement within " +
                                            timeoutText(timeout_) + " of " + missing);
   }
   return summary;

@@ -10,6 +10,14 @@
 
 namespace z3mq {
 
+// The window's checks, in the order WRITE makes them on each tab: Black Mark ranges, then the
+// text lengths. CliError(CheckFailed) with the window's message.
+void checkBeforeWriting(const Q470Document& document);
+
+// The printer's capability code decides which network groups are written; each must be in the
+// document. CliError(BadInput) naming the missing group.
+void requireNetworkGroups(const Q470Document& document, const std::string& capabilityCode);
+
 // The operations of the window on a Q470 printer, one request after the answer to the one before
 // as the read chain goes, each answer awaited for at most `timeout`. A printer that stays silent
 // ends the operation with CliError(NoAnswer).
@@ -25,12 +33,11 @@ class Q470Session {
   // capability code calls for, as the window reads with its network tab in view.
   Q470Document read();
 
-  // The window's checks first (Black Mark ranges, then the text lengths; CliError(CheckFailed)
-  // with the window's message), then the identity, so that the network part follows this
-  // printer's capability code. Then the fourteen printing requests and the network requests,
-  // all at once, and the acknowledgements the printer owes, collected for up to `timeout`.
-  // Returns what was written, for the user.
-  std::string write(const Q470Document& document);
+  // The window's WRITE: the fourteen printing requests and the network requests that this
+  // printer's capability code calls for, all at once, and the acknowledgements the printer owes,
+  // collected for up to `timeout`. The checks below come first. Returns what was written
+  // ("the printing settings"), for the user.
+  std::string write(const Q470Document& document, const Q470PrinterIdentity& identity);
 
   void printSettingPage();
 

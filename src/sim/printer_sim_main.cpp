@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
       "serves until SIGINT or SIGTERM, sends an auxiliary report on SIGUSR1."};
   SimOptions options;
   std::string model, firmware, serial, garbage, auxFields = "12,34,A,E1";
-  std::vector<std::uint16_t> mutedCodes;
+  std::vector<std::uint16_t> mutedCodes, ignoredWrites;
   std::vector<LegacyRequestKind> mutedCommands;
   long delayMs = 0;
   std::size_t vanishAfter = 0;
@@ -98,10 +98,17 @@ int main(int argc, char** argv) {
       });
   auto* vanish = app.add_option("--vanish-after", vanishAfter, "go away after K messages");
   app.add_flag("--refuse-writes", options.faults.refuseWrites, "Z3M: refuse menu writes");
+  app.add_option("--ignore-write", ignoredWrites,
+                 "Q470: framed write code to acknowledge but not keep (0x0205 or 517)");
+  app.add_option("--silent-after-reset", options.faults.silentAfterReset,
+                 "Z3M: leave N requests after a reset unanswered");
   app.add_option("--aux-report", auxFields, "H,V,other,error of the report sent on SIGUSR1");
   CLI11_PARSE(app, argc, argv);
 
   for (const std::uint16_t code : mutedCodes) options.faults.mutedCodes.insert(FramedCode{code});
+  for (const std::uint16_t code : ignoredWrites) {
+    options.faults.ignoredWrites.insert(FramedCode{code});
+  }
   options.faults.mutedCommands.insert(mutedCommands.begin(), mutedCommands.end());
   options.faults.answerDelay = std::chrono::milliseconds(delayMs);
   options.faults.garbage = hexBytes(garbage);

@@ -35,6 +35,10 @@ struct SimFaults {
   std::optional<std::size_t> vanishAfter;
   // A Z3M printer refuses menu writes (73 FF 15) and keeps its menu.
   bool refuseWrites = false;
+  // A Q470 printer acknowledges writes of these codes but keeps its settings.
+  std::set<FramedCode> ignoredWrites;
+  // A Z3M printer leaves this many requests after a reset unanswered, as while it restarts.
+  std::size_t silentAfterReset = 0;
 };
 
 struct SimOptions {

@@ -65,9 +65,16 @@ void SimulatedPrinter::handleRequest(const Message& request) {
   if (options_.family == PrinterFamily::Q470 && request.kind == MessageKind::Framed) {
     const auto frame = readFrame(request.bytes);
     muted = muted || faults.mutedCodes.contains(frame->code);
+    const bool ignored = faults.ignoredWrites.contains(frame->code);
+    const Q470State kept = ignored ? options_.q470 : Q470State{};
     handled = handleQ470Request(*frame, options_.q470, options_.linkKind);
+    if (ignored) options_.q470 = kept;
   } else if (options_.family == PrinterFamily::Z3M && request.kind == MessageKind::Legacy) {
     muted = muted || faults.mutedCommands.contains(classifyLegacyRequest(request.bytes));
+    if (silentRequestsLeft_ > 0) {
+      --silentRequestsLeft_;
+      muted = true;
+    }
     handled = handleZ3mRequest(request.bytes, options_.z3m, faults.refuseWrites);
   } else {
     handled.name = request.kind == MessageKind::Framed ? "frame" : "legacy packet";
@@ -76,7 +83,10 @@ void SimulatedPrinter::handleRequest(const Message& request) {
   const bool answers = handled.answer && !muted;
   record(SimEventKind::Request, handled.name + (handled.answer && muted ? " (no answer)" : ""));
   if (handled.action == SimAction::SettingPagePrinted) record(SimEventKind::SettingPagePrinted);
-  if (handled.action == SimAction::PrinterReset) record(SimEventKind::PrinterReset);
+  if (handled.action == SimAction::PrinterReset) {
+    record(SimEventKind::PrinterReset);
+    silentRequestsLeft_ = faults.silentAfterReset;
+  }
   if (answers) output_.schedule(std::move(*handled.answer), now_ + faults.answerDelay);
 }
 

@@ -77,6 +77,7 @@ class SimulatedPrinter {
   SimTime now_{0};
   std::vector<SimEvent> events_;
   std::vector<std::uint8_t> printed_;
+  std::size_t silentRequestsLeft_ = 0;
 };
 
 }  // namespace z3mq

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/client_fixture.h"
 #include "cli/client_process.h"
 #include "cli/printer_commands.h"
 #include "cli/served_printer.h"
@@ -26,78 +27,6 @@ namespace z3mq {
 namespace {
 
 using namespace z3mq::testing;
-using Bytes = std::vector<std::uint8_t>;
-
-SimOptions simOptions(PrinterFamily family, const std::string& firmware = "V1.00 USEW",
-                      LinkKind linkKind = LinkKind::SerialEmulate) {
-  SimOptions options;
-  options.family = family;
-  options.linkKind = linkKind;
-  options.q470.identity.firmwareVersion = firmware;
-  return options;
-}
-
-// Settings of a printer that has been set up by hand: far from what a fresh printer holds.
-SimOptions configuredOptions(PrinterFamily family, const std::string& firmware, LinkKind linkKind) {
-  SimOptions options = simOptions(family, firmware, linkKind);
-  options.q470.printSettings = test::everyValueAtItsLimit();
-  NetworkSettings& n = options.q470.network;
-  n.ethernet.dhcpMode = kStaticIp;
-  n.ethernet.address = ipv4(10, 1, 2, 3);
-  n.wifi.ssid = "Lager";
-  n.wifi.password = "geheim123";
-  n.wifi.securityProtocol = 2;
-  n.bluetooth.deviceName = "Kasse";
-  n.bluetooth.pinCode = "4711";
-  options.z3m.menu = {0x3C, 0x38, 0x13, 0x4A, 0x55, 0x25, 0x29, 0x03, 0x81};
-  return options;
-}
-
-std::vector<std::string> deviceArguments(const ServedPrinter& printer, PrinterFamily family,
-                                         LinkKind linkKind = LinkKind::SerialEmulate) {
-  return {"--device",  printer.path(),
-          "--family",  family == PrinterFamily::Q470 ? "q470" : "z3m",
-          "--link",    linkKind == LinkKind::ActualUsb ? "usb" : "cdc",
-          "--settle",  "0",
-          "--timeout", "2000"};
-}
-
-std::vector<std::string> plus(std::vector<std::string> arguments,
-                              const std::vector<std::string>& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
-
-Bytes frames(LinkKind linkKind, const std::vector<FramedRequest>& requests) {
-  Bytes bytes;
-  for (const FramedRequest& request : requests) {
-    const Bytes frame = buildFrame(linkKind, request);
-    bytes.insert(bytes.end(), frame.begin(), frame.end());
-  }
-  return bytes;
-}
-
-const std::vector<FramedRequest> kIdentityRequests{{FramedCode::ReadModelName, {}},
-                                                   {FramedCode::ReadFirmwareVersion, {}},
-                                                   {FramedCode::ReadFontVersion, {}},
-                                                   {FramedCode::ReadSerialNumber, {}}};
-
-class ClientTest : public ::testing::Test {
- protected:
-  std::string file(const std::string& name) { return (directory_ / name).string(); }
-
-  std::string writeFile(const std::string& name, const std::string& text) {
-    std::ofstream(file(name)) << text;
-    return file(name);
-  }
-
-  std::filesystem::path directory_ = [] {
-    char name[] = "/tmp/z3mq-client-XXXXXX";
-    return std::filesystem::path(::mkdtemp(name));
-  }();
-
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-};
 
 struct ReadCase {
   const char* name;
@@ -159,8 +88,9 @@ struct RoundTripCase {
 
 class ClientRoundTrip : public ClientTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
-// Settings saved from one printer and written to the next: the second printer gets exactly
-// the window's requests and ends up holding the first one's settings.
+// Settings saved from one printer and written to the next: after reading what the second
+// printer holds, it gets exactly the window's requests and ends up holding the first one's
+// settings.
 TEST_P(ClientRoundTrip, WritesTheWindowsBytesToTheNextPrinter) {
   const RoundTripCase& c = GetParam();
   ServedPrinter source(configuredOptions(c.family, c.firmware, c.linkKind));
@@ -170,33 +100,40 @@ TEST_P(ClientRoundTrip, WritesTheWindowsBytesToTheNextPrinter) {
   const ClientResult read =
       runClient(plus(deviceArguments(source, c.family, c.linkKind), {"read", "-o", saved}));
   ASSERT_EQ(read.status, 0) << read.err;
-  const ClientResult write =
-      runClient(plus(deviceArguments(target, c.family, c.linkKind), {"write", saved}));
+  const ClientResult readTarget =
+      runClient(plus(deviceArguments(target, c.family, c.linkKind), {"read"}));
+  ASSERT_EQ(readTarget.status, 0) << readTarget.err;
+  const Bytes readChain = target.received();
+  const ClientResult write = runClient(
+      plus(deviceArguments(target, c.family, c.linkKind), {"write", "--no-verify", saved}));
   ASSERT_EQ(write.status, 0) << write.err;
 
-  Bytes expected;
+  Bytes expected = readChain;
+  expected.insert(expected.end(), readChain.begin(), readChain.end());
   source.inspect([&](const SimulatedPrinter& sim) {
+    Bytes writes;
     if (c.family == PrinterFamily::Z3M) {
-      expected = menuWriteRequest(sim.z3m().menu).bytes;
+      writes = menuWriteRequest(sim.z3m().menu).bytes;
       const Bytes reset = resetRequest().bytes;
-      expected.insert(expected.end(), reset.begin(), reset.end());
-      return;
+      writes.insert(writes.end(), reset.begin(), reset.end());
+    } else {
+      std::vector<FramedRequest> requests =
+          printSettingsWriteRequests(sim.q470().printSettings).requests;
+      const std::string code = std::string(c.firmware).substr(6);
+      for (const FramedRequest& request : networkWriteRequests(code, sim.q470().network)) {
+        requests.push_back(request);
+      }
+      writes = frames(c.linkKind, requests);
     }
-    std::vector<FramedRequest> requests = kIdentityRequests;
-    for (const FramedRequest& request :
-         printSettingsWriteRequests(sim.q470().printSettings).requests) {
-      requests.push_back(request);
-    }
-    const std::string code = std::string(c.firmware).substr(6);
-    for (const FramedRequest& request : networkWriteRequests(code, sim.q470().network)) {
-      requests.push_back(request);
-    }
-    expected = frames(c.linkKind, requests);
+    expected.insert(expected.end(), writes.begin(), writes.end());
   });
   EXPECT_TRUE(target.waitForBytes(expected.size()));
   EXPECT_EQ(target.received(), expected);
   if (c.family == PrinterFamily::Z3M) {
-    EXPECT_EQ(write.out, "The MENU setting completed successfully.\nReset Printer Device\n");
+    EXPECT_NE(write.out.find("The MENU setting completed successfully.\nReset Printer Device\n"
+                             "wrote the menu settings to Z3M-P SN "),
+              std::string::npos)
+        << write.out;
     source.inspect([&](const SimulatedPrinter& from) {
       target.inspect(
           [&](const SimulatedPrinter& to) { EXPECT_EQ(to.z3m().menu, from.z3m().menu); });
@@ -226,7 +163,7 @@ std::string z3mDocument() {
   return z3mDocumentJson(document).dump();
 }
 
-enum class Sent { Nothing, IdentityOnly, Something };
+enum class Sent { Nothing, ReadsOnly, Something };
 
 struct FailureCase {
   const char* name;
@@ -248,9 +185,7 @@ TEST_P(ClientFailure, EndsWithItsExitCodeAndMessage) {
   if (c.fault != nullptr) c.fault(options);
   ServedPrinter printer(options);
   std::vector<std::string> arguments =
-      plus(deviceArguments(printer, c.family), {"--timeout", "300"});
-  arguments.erase(arguments.begin() + 8, arguments.begin() + 10);  // the default timeout
-  arguments = plus(arguments, c.command);
+      plus(deviceArguments(printer, c.family, LinkKind::SerialEmulate, "300"), c.command);
   if (c.document != nullptr) arguments.push_back(writeFile("settings.json", c.document()));
 
   const ClientResult result = runClient(arguments);
@@ -260,8 +195,11 @@ TEST_P(ClientFailure, EndsWithItsExitCodeAndMessage) {
     case Sent::Nothing:
       EXPECT_TRUE(printer.received().empty());
       break;
-    case Sent::IdentityOnly:
-      EXPECT_EQ(printer.received(), frames(LinkKind::SerialEmulate, kIdentityRequests));
+    case Sent::ReadsOnly:
+      EXPECT_FALSE(printer.received().empty());
+      printer.inspect([](const SimulatedPrinter& sim) {
+        for (const SimEvent& event : sim.events()) EXPECT_FALSE(event.text.starts_with("Write"));
+      });
       break;
     case Sent::Something:
       EXPECT_FALSE(printer.received().empty());
@@ -305,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PrinterFamily::Q470,
                     [](SimOptions& o) { o.faults.mutedCodes.insert(FramedCode::WriteBaudRate); },
                     [] { return q470Document().dump(); },
-                    {"write"},
+                    {"write", "--force"},
                     1,
                     "no acknowledgement within 300 ms of WriteBaudRate",
                     Sent::Something},
@@ -313,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PrinterFamily::Z3M,
                     [](SimOptions& o) { o.faults.refuseWrites = true; },
                     z3mDocument,
-                    {"write"},
+                    {"write", "--force"},
                     1,
                     "Failed to write!!",
                     Sent::Something},
@@ -383,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"write"},
                     2,
                     "network.WIFI Info: missing; this printer (USEW) has it",
-                    Sent::IdentityOnly}),
+                    Sent::ReadsOnly}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientTest, APrinterThatCannotBeOpenedEndsWithExitCode4) {

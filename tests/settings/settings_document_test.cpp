@@ -6,6 +6,7 @@
 #include "framed/codec/print_settings_encode.h"
 #include "settings/document_error.h"
 #include "settings/q470_document.h"
+#include "settings/settings_comparison.h"
 #include "settings/settings_file.h"
 #include "settings/z3m_document.h"
 #include "sim/q470_settings_cases.h"
@@ -186,6 +187,27 @@ TEST(SettingsFamily, ADocumentForTheOtherFamilyIsRefused) {
     EXPECT_STREQ(error.what(),
                  "family: the settings are for a z3m printer, this printer is a q470 printer");
   }
+}
+
+// The Black Mark distances travel only while Black Mark is on: with it off they neither count as
+// a change nor go unmentioned.
+TEST(SettingsComparison, BlackMarkDistancesCountOnlyWhileBlackMarkIsOn) {
+  Q470Document printer;
+  printer.networkGroups = {true, false, false};
+  const Json held = q470DocumentJson(printer);
+  Json wanted = held;
+  wanted["printing"]["Black Mark"]["Black Mark Length"] = 350;
+
+  const SettingsComparison off = compareSettings(held, settingsToWrite(wanted));
+  EXPECT_TRUE(off.differences.empty());
+  ASSERT_EQ(off.inactive.size(), 1U);
+  EXPECT_EQ(differenceText(off.inactive[0]),
+            "Printing / Black Mark / Black Mark Length: 300 → 350");
+
+  wanted["printing"]["Black Mark"]["Black Mark Mode"] = "Enable";
+  const SettingsComparison on = compareSettings(held, settingsToWrite(wanted));
+  EXPECT_EQ(on.differences.size(), 2U);
+  EXPECT_TRUE(on.inactive.empty());
 }
 
 }  // namespace

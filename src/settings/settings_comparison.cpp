@@ -1,0 +1,122 @@
+#include "settings/settings_comparison.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "framed/codec/print_setting_lists.h"
+#include "settings/document_error.h"
+#include "settings/z3m_document.h"
+
+namespace z3mq {
+namespace {
+
+// Values the printer reports but a write never sets.
+constexpr std::array<std::string_view, 3> kReportedOnly{"Auto Cut mode", "MAC Address",
+                                                        "Device Address"};
+
+constexpr std::string_view kBlackMarkGroup = "Black Mark";
+constexpr std::string_view kBlackMarkMode = "Black Mark Mode";
+
+bool reportedOnly(const std::string& key) {
+  return std::find(kReportedOnly.begin(), kReportedOnly.end(), key) != kReportedOnly.end();
+}
+
+// The Black Mark distances travel only while Black Mark is on; "01 00" switches it off alone.
+bool inactiveIn(const Json& document, const std::vector<std::string>& path) {
+  if (path.size() != 3 || path[0] != "printing" || path[1] != kBlackMarkGroup ||
+      path[2] == kBlackMarkMode) {
+    return false;
+  }
+  const Json& mode = document["printing"][kBlackMarkGroup][kBlackMarkMode];
+  return mode == kBlackMarkModeItems[0];
+}
+
+void compareObjects(const Json& printer, const Json& document, std::vector<std::string>& path,
+                    SettingsComparison& comparison, const Json& whole) {
+  for (const auto& [key, printerValue] : printer.items()) {
+    if (reportedOnly(key)) continue;
+    path.push_back(key);
+    const auto found = document.find(key);
+    if (found == document.end()) {
+      throw DocumentError(settingPathKey(path) + ": missing; this printer has it");
+    }
+    if (printerValue.is_object()) {
+      compareObjects(printerValue, *found, path, comparison, whole);
+    } else if (printerValue != *found) {
+      auto& list = inactiveIn(whole, path) ? comparison.inactive : comparison.differences;
+      list.push_back({path, printerValue, *found});
+    }
+    path.pop_back();
+  }
+}
+
+}  // namespace
+
+Json writtenDocumentJson(const SettingsToWrite& settings) {
+  Json json;
+  if (settings.family == PrinterFamily::Q470) {
+    json = q470DocumentJson(settings.q470);
+  } else {
+    json = z3mDocumentJson({{}, settings.z3m});
+  }
+  json.erase("identity");
+  return json;
+}
+
+SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings) {
+  requireSameFamily(settings.family, documentFamily(printerDocument));
+  const Json document = writtenDocumentJson(settings);
+  SettingsComparison comparison;
+  std::vector<std::string> path;
+  for (const auto& [key, group] : printerDocument.items()) {
+    if (!group.is_object() || key == "identity") continue;
+    path.assign(1, key);
+    const auto found = document.find(key);
+    if (found == document.end()) throw DocumentError(key + ": missing");
+    compareObjects(group, *found, path, comparison, document);
+  }
+  return comparison;
+}
+
+std::string settingPathText(const std::vector<std::string>& path) {
+  std::string text;
+  for (const std::string& part : path) {
+    if (text.empty()) {
+      text = part;
+      if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] -= 'a' - 'A';
+    } else {
+      text += " / " + part;
+    }
+  }
+  return text;
+}
+
+std::string settingPathKey(const std::vector<std::string>& path) {
+  std::string key;
+  for (const std::string& part : path) key = fieldPath(key, part);
+  return key;
+}
+
+std::string settingValueText(const Json& value) {
+  if (value.is_null()) return "(none)";
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump();
+}
+
+std::string differenceText(const SettingDifference& difference) {
+  return settingPathText(difference.path) + ": " + settingValueText(difference.printer) + " → " +
+         settingValueText(difference.document);
+}
+
+Json differencesJson(const std::vector<SettingDifference>& differences) {
+  Json list = Json::array();
+  for (const SettingDifference& difference : differences) {
+    list.push_back({{"path", settingPathKey(difference.path)},
+                    {"printer", difference.printer},
+                    {"document", difference.document}});
+  }
+  return list;
+}
+
+}  // namespace z3mq

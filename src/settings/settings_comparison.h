@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/json_fields.h"
+#include "settings/settings_file.h"
+
+namespace z3mq {
+
+// One setting whose value on the printer is not the document's.
+struct SettingDifference {
+  std::vector<std::string> path;  // {"printing", "Black Mark", "Black Mark Length"}
+  Json printer;
+  Json document;
+};
+
+struct SettingsComparison {
+  // Settings that a write changes.
+  std::vector<SettingDifference> differences;
+  // Settings the document holds but the printer does not act on (the Black Mark distances while
+  // the document switches Black Mark off): a write does not carry them, so they stay as they are.
+  std::vector<SettingDifference> inactive;
+};
+
+// The document as a write would carry it: every settable value, defaults where the document
+// leaves a group out, no identity.
+Json writtenDocumentJson(const SettingsToWrite& settings);
+
+// Compares what the printer holds (a document made by read) with the settings of a document,
+// value by value over every setting that the printer has and a write carries. The identity and
+// what the printer only reports (Auto Cut mode, hardware addresses) are not compared. Throws
+// DocumentError when the document lacks a group the printer has.
+SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings);
+
+// "Printing / Black Mark / Black Mark Length"
+std::string settingPathText(const std::vector<std::string>& path);
+// "printing.Black Mark.Black Mark Length", as errors name fields
+std::string settingPathKey(const std::vector<std::string>& path);
+// A value as the pages show it: item texts and texts bare, "(none)" for a list without one.
+std::string settingValueText(const Json& value);
+
+// "Printing / Black Mark / Black Mark Length: 300 → 350"
+std::string differenceText(const SettingDifference& difference);
+// [{"path": ..., "printer": ..., "document": ...}, ...]
+Json differencesJson(const std::vector<SettingDifference>& differences);
+
+}  // namespace z3mq

@@ -1,0 +1,279 @@
+// diff, idempotent and verified write, and backups: the built client against simulated printers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/client_fixture.h"
+#include "cli/client_process.h"
+#include "framed/codec/print_settings_encode.h"
+#include "settings/json_fields.h"
+
+namespace z3mq {
+namespace {
+
+using namespace z3mq::testing;
+namespace fs = std::filesystem;
+
+class SafeSettingsTest : public ClientTest {
+ protected:
+  ClientResult client(ServedPrinter& printer, PrinterFamily family,
+                      const std::vector<std::string>& command) {
+    return runClient(plus(deviceArguments(printer, family), command));
+  }
+
+  Json readDocument(ServedPrinter& printer, PrinterFamily family) {
+    const ClientResult read = client(printer, family, {"read"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    return Json::parse(read.out);
+  }
+
+  std::string saveChanged(Json document, const char* pointer, const Json& value) {
+    if (pointer != nullptr) document[Json::json_pointer(pointer)] = value;
+    return writeFile("settings.json", document.dump(2));
+  }
+
+  std::vector<fs::path> backups() {
+    std::vector<fs::path> files;
+    if (!fs::exists(file("state/z3mq/backups"))) return files;
+    for (const auto& entry : fs::directory_iterator(file("state/z3mq/backups"))) {
+      files.push_back(entry.path());
+    }
+    return files;
+  }
+};
+
+bool anyWrite(const SimulatedPrinter& sim) {
+  return std::any_of(sim.events().begin(), sim.events().end(), [](const SimEvent& event) {
+    return event.text.starts_with("Write") || event.text.starts_with("menu write");
+  });
+}
+
+struct DiffCase {
+  const char* name;
+  PrinterFamily family;
+  const char* firmware;
+  const char* pointer;  // nullptr: the document as read
+  Json value;
+  const char* line;  // "" when equal
+  friend void PrintTo(const DiffCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ClientDiff : public SafeSettingsTest, public ::testing::WithParamInterface<DiffCase> {};
+
+TEST_P(ClientDiff, NamesEachDifferenceWithBothValues) {
+  const DiffCase& c = GetParam();
+  ServedPrinter printer(simOptions(c.family, c.firmware));
+  const std::string document = saveChanged(readDocument(printer, c.family), c.pointer, c.value);
+
+  const ClientResult text = client(printer, c.family, {"diff", document});
+  const ClientResult json = client(printer, c.family, {"--json", "diff", document});
+
+  const bool equal = c.pointer == nullptr;
+  EXPECT_EQ(text.status, equal ? 0 : 5) << text.err;
+  EXPECT_EQ(text.out, equal ? "" : std::string(c.line) + "\n");
+  const Json list = Json::parse(json.out);
+  ASSERT_EQ(list.size(), equal ? 0U : 1U) << json.out;
+  if (equal) return;
+  const std::string pointer = c.pointer;
+  std::string path = pointer.substr(1);
+  std::replace(path.begin(), path.end(), '/', '.');
+  EXPECT_EQ(list[0]["path"], path);
+  EXPECT_EQ(list[0]["document"], c.value);
+  EXPECT_NE(list[0]["printer"], c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, ClientDiff,
+    ::testing::Values(
+        DiffCase{"Equal", PrinterFamily::Q470, "V1.00 USEW", nullptr, nullptr, ""},
+        DiffCase{"FontSystem", PrinterFamily::Q470, "V1.00 USEW", "/printing/Font system/Codepage",
+                 "Page 61 Armenia",
+                 "Printing / Font system / Codepage: Page 0 PC437 → Page 61 Armenia"},
+        DiffCase{"SerialSettings", PrinterFamily::Q470, "V1.00 USEW",
+                 "/printing/Serial Settings/Baudrate", "115200",
+                 "Printing / Serial Settings / Baudrate: 4800 → 115200"},
+        DiffCase{"PrintingSystem", PrinterFamily::Q470, "V1.00 USEW",
+                 "/printing/Printing system/Print density", "Level3 [95%]",
+                 "Printing / Printing system / Print density: Level1 [85%] → Level3 [95%]"},
+        DiffCase{"Interface", PrinterFamily::Q470, "V1.00 USEW", "/printing/Interface/USB mode",
+                 "Actual USB", "Printing / Interface / USB mode: Serial Emulate → Actual USB"},
+        DiffCase{"AutocutAndSound", PrinterFamily::Q470, "V1.00 USEW",
+                 "/printing/Autocut & Sound/Error sound", "No Sound",
+                 "Printing / Autocut & Sound / Error sound: Internal Buzzer → No Sound"},
+        DiffCase{"BlackMark", PrinterFamily::Q470, "V1.00 USEW",
+                 "/printing/Black Mark/Black Mark Mode", "Enable",
+                 "Printing / Black Mark / Black Mark Mode: Disable → Enable"},
+        DiffCase{"CustomizedSettings", PrinterFamily::Q470, "V1.00 USEW",
+                 "/printing/Customized Settings/1087", true,
+                 "Printing / Customized Settings / 1087: false → true"},
+        DiffCase{"EthernetAddress", PrinterFamily::Q470, "V1.00 USEW",
+                 "/network/Ethernet Info/IP Address", "10.1.2.3",
+                 "Network / Ethernet Info / IP Address: 192.168.10.10 → 10.1.2.3"},
+        DiffCase{"WifiText", PrinterFamily::Q470, "V1.00 USEW", "/network/WIFI Info/SSID",
+                 "Lager Süd", "Network / WIFI Info / SSID: Q470_PRINTER_000000 → Lager Süd"},
+        DiffCase{"BluetoothText", PrinterFamily::Q470, "V1.00 USEB",
+                 "/network/Bluetooth Info/PIN-Code", "4711",
+                 "Network / Bluetooth Info / PIN-Code: 0863 → 4711"},
+        DiffCase{"Z3mList", PrinterFamily::Z3M, "", "/menu/Byte 3/Print density", "Level 6 (110%)",
+                 "Menu / Byte 3 / Print density: Level 4 (100%) → Level 6 (110%)"},
+        DiffCase{"Z3mCheckBox", PrinterFamily::Z3M, "", "/menu/Byte 8/1082", true,
+                 "Menu / Byte 8 / 1082: false → true"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SafeSettingsTest, DiffLeavesIdentityAndReportedValuesAlone) {
+  ServedPrinter printer(simOptions(PrinterFamily::Q470));
+  Json document = readDocument(printer, PrinterFamily::Q470);
+  document["identity"]["serialNumber"] = "OTHER";
+  document["printing"]["Autocut & Sound"]["Auto Cut mode"] = "No cut";
+  document["network"]["Ethernet Info"]["MAC Address"] = "00-00-00-00-00-00";
+  const ClientResult diff =
+      client(printer, PrinterFamily::Q470, {"diff", writeFile("s.json", document.dump())});
+  EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
+}
+
+class ClientIdempotentWrite : public SafeSettingsTest,
+                              public ::testing::WithParamInterface<PrinterFamily> {};
+
+// The second write of the same document reads, finds nothing to change and writes nothing: no
+// write request and no backup; --force writes the whole sequence again.
+TEST_P(ClientIdempotentWrite, WritesOnlyWhenSomethingDiffers) {
+  const PrinterFamily family = GetParam();
+  ServedPrinter printer(simOptions(family));
+  const char* pointer = family == PrinterFamily::Q470 ? "/printing/Printing system/Print density"
+                                                      : "/menu/Byte 3/Print density";
+  const Json density = family == PrinterFamily::Q470 ? "Level3 [95%]" : "Level 6 (110%)";
+  const std::string document = saveChanged(readDocument(printer, family), pointer, density);
+
+  const ClientResult first = client(printer, family, {"--json", "write", document});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Json changed = Json::parse(first.out);
+  EXPECT_EQ(changed["changed"], true);
+  EXPECT_EQ(changed["changes"].size(), 1U);
+  EXPECT_EQ(changed["verified"], true);
+  ASSERT_EQ(backups().size(), 1U);
+  EXPECT_EQ(changed["backup"], backups()[0].string());
+
+  ServedPrinter again(simOptions(family));
+  const ClientResult ignored = client(again, family, {"write", document});  // now holds it
+  ASSERT_EQ(ignored.status, 0) << ignored.err;
+  const ClientResult second = client(again, family, {"--json", "write", document});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(Json::parse(second.out)["changed"], false);
+  const std::size_t backupsBefore = backups().size();
+  const ClientResult text = client(again, family, {"write", document});
+  EXPECT_NE(text.out.find("unchanged: "), std::string::npos) << text.out;
+  EXPECT_EQ(backups().size(), backupsBefore);
+
+  ServedPrinter same(simOptions(family));
+  const std::string fresh = saveChanged(readDocument(same, family), nullptr, nullptr);
+  const ClientResult unchanged = client(same, family, {"write", fresh});
+  ASSERT_EQ(unchanged.status, 0) << unchanged.err;
+  same.inspect([](const SimulatedPrinter& sim) { EXPECT_FALSE(anyWrite(sim)); });
+  const ClientResult forced = client(same, family, {"write", "--force", fresh});
+  ASSERT_EQ(forced.status, 0) << forced.err;
+  same.inspect([](const SimulatedPrinter& sim) { EXPECT_TRUE(anyWrite(sim)); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ClientIdempotentWrite,
+                         ::testing::Values(PrinterFamily::Q470, PrinterFamily::Z3M),
+                         [](const auto& info) {
+                           return info.param == PrinterFamily::Q470 ? "Q470" : "Z3m";
+                         });
+
+TEST_F(SafeSettingsTest, VerificationNamesTheSettingThePrinterDidNotKeep) {
+  SimOptions options = simOptions(PrinterFamily::Q470);
+  options.faults.ignoredWrites.insert(FramedCode::WritePrintDensity);
+  ServedPrinter printer(options);
+  const std::string document =
+      saveChanged(readDocument(printer, PrinterFamily::Q470),
+                  "/printing/Printing system/Print density", "Level3 [95%]");
+
+  const ClientResult write = client(printer, PrinterFamily::Q470, {"write", document});
+  EXPECT_EQ(write.status, 6);
+  EXPECT_NE(write.err.find("the printer kept Print density = Level1 [85%], not Level3 [95%]"),
+            std::string::npos)
+      << write.err;
+  EXPECT_NE(write.out.find("wrote the printing and network settings (USEW) to Q470 SN "),
+            std::string::npos)
+      << write.out;
+
+  const ClientResult unverified =
+      client(printer, PrinterFamily::Q470, {"write", "--no-verify", document});
+  EXPECT_EQ(unverified.status, 0) << unverified.err;
+}
+
+TEST_F(SafeSettingsTest, Z3mWriteIsVerifiedOnceThePrinterAnswersAfterItsReset) {
+  SimOptions options = simOptions(PrinterFamily::Z3M);
+  options.faults.silentAfterReset = 1;
+  ServedPrinter printer(options);
+  const std::string document =
+      saveChanged(readDocument(printer, PrinterFamily::Z3M), "/menu/Byte 5/Baudrate", "9600");
+
+  const ClientResult write =
+      runClient(plus(deviceArguments(printer, PrinterFamily::Z3M, LinkKind::SerialEmulate, "300"),
+                     {"write", document}));
+  EXPECT_EQ(write.status, 0) << write.err;
+  EXPECT_NE(write.out.find("verified: the printer holds the written settings"), std::string::npos)
+      << write.out;
+  printer.inspect([](const SimulatedPrinter& sim) {
+    EXPECT_TRUE(std::any_of(sim.events().begin(), sim.events().end(),
+                            [](const SimEvent& e) { return e.text.ends_with("(no answer)"); }));
+  });
+}
+
+TEST_F(SafeSettingsTest, AWriteThatCannotBeReadBackSaysSo) {
+  // A printer without network: eight answers to the read, the acknowledgements of the write,
+  // then it goes away.
+  const std::vector<FramedRequest> writes = printSettingsWriteRequests(PrintSettings{}).requests;
+  SimOptions options = simOptions(PrinterFamily::Q470, "V1.00 USS");
+  options.faults.vanishAfter =
+      8 + std::count_if(writes.begin(), writes.end(),
+                        [](const FramedRequest& r) { return answerIsAcknowledgement(r.code); });
+  ServedPrinter printer(options);
+  Json document = readDocument(printer, PrinterFamily::Q470);
+  ServedPrinter vanishing(options);
+  const std::string changed = saveChanged(document, "/printing/Serial Settings/Baudrate", "9600");
+
+  const ClientResult write = runClient(
+      plus(deviceArguments(vanishing, PrinterFamily::Q470, LinkKind::SerialEmulate, "300"),
+           {"write", changed}));
+  EXPECT_EQ(write.status, 7);
+  EXPECT_NE(write.err.find("written, but could not verify: no answer to ReadModelName"),
+            std::string::npos)
+      << write.err;
+  EXPECT_NE(write.out.find("wrote the printing settings to Q470 SN "), std::string::npos)
+      << write.out;
+}
+
+// A backup is the document the printer held: writing it puts the printer back.
+TEST_F(SafeSettingsTest, ABackupRestoresThePreviousSettings) {
+  ServedPrinter printer(
+      configuredOptions(PrinterFamily::Q470, "V1.00 USEW", LinkKind::SerialEmulate));
+  const Json original = readDocument(printer, PrinterFamily::Q470);
+  Json changed = original;
+  changed["printing"]["Serial Settings"]["Baudrate"] = "9600";
+  changed["network"]["WIFI Info"]["SSID"] = "Laden";
+  const ClientResult write = client(printer, PrinterFamily::Q470,
+                                    {"--json", "write", writeFile("s.json", changed.dump())});
+  ASSERT_EQ(write.status, 0) << write.err;
+  const std::string backup = Json::parse(write.out)["backup"];
+
+  const ClientResult list = client(printer, PrinterFamily::Q470, {"--json", "backups"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  const Json entries = Json::parse(list.out);
+  ASSERT_EQ(entries.size(), 1U);
+  EXPECT_EQ(entries[0]["path"], backup);
+  EXPECT_EQ(entries[0]["model"], original["identity"]["modelName"]);
+  EXPECT_EQ(entries[0]["serialNumber"], original["identity"]["serialNumber"]);
+
+  const ClientResult restore = client(printer, PrinterFamily::Q470, {"write", backup});
+  ASSERT_EQ(restore.status, 0) << restore.err;
+  EXPECT_EQ(readDocument(printer, PrinterFamily::Q470), original);
+  EXPECT_EQ(backups().size(), 2U);
+}
+
+}  // namespace
+}  // namespace z3mq
