@@ -20,6 +20,14 @@ constexpr std::chrono::seconds kClientBound{30};
 ClientResult runClient(const std::vector<std::string>& arguments) {
   std::vector<std::string> words{Z3MQ_CLIENT_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
+  return runProgram(words, kClientBound);
+}
+
+std::string clientPath() {
+  return Z3MQ_CLIENT_PATH;
+}
+
+ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bound) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -32,7 +40,7 @@ ClientResult runClient(const std::vector<std::string>& arguments) {
   if (child == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(out[1]);
@@ -40,7 +48,7 @@ ClientResult runClient(const std::vector<std::string>& arguments) {
   const UniqueFd outRead(out[0]);
   const UniqueFd errRead(err[0]);
 
-  const auto deadline = std::chrono::steady_clock::now() + kClientBound;
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* texts[2] = {&result.out, &result.err};
   int open = 2;

@@ -22,14 +22,8 @@ SimOptions printerOptions(PrinterFamily family, const std::string& serial) {
   return options;
 }
 
-class ClientAll : public UmockdevTest {
+class UmockdevClientTest : public UmockdevTest {
  protected:
-  void SetUp() override {
-    UmockdevTest::SetUp();
-    if (IsSkipped()) return;
-    add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
-    add(usbDeviceDescription("1-2", presentIds(0x045B, 0x5310), "tty/ttyACM1"));
-  }
   void TearDown() override {
     std::filesystem::remove_all(directory_);
     UmockdevTest::TearDown();
@@ -39,6 +33,16 @@ class ClientAll : public UmockdevTest {
     char name[] = "/tmp/z3mq-all-XXXXXX";
     return std::filesystem::path(::mkdtemp(name));
   }();
+};
+
+class ClientAll : public UmockdevClientTest {
+ protected:
+  void SetUp() override {
+    UmockdevTest::SetUp();
+    if (IsSkipped()) return;
+    add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
+    add(usbDeviceDescription("1-2", presentIds(0x045B, 0x5310), "tty/ttyACM1"));
+  }
 };
 
 TEST_F(ClientAll, ListsAndReportsEveryAttachedPrinter) {
@@ -79,6 +83,52 @@ TEST_F(ClientAll, ASilentPrinterDoesNotKeepTheOthersFromBeingReported) {
       << info.err;
   EXPECT_NE(info.out.find("== /dev/ttyACM1\nModel Name: Z3M-P\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("SN: Z3MSN2\n"), std::string::npos) << info.out;
+}
+
+// The Ansible example run as a shop would, against this machine with two attached printers: the
+// first run writes both, the second finds nothing to change.
+class AnsibleExample : public UmockdevClientTest {
+ protected:
+  void SetUp() override {
+    UmockdevTest::SetUp();
+    if (IsSkipped()) return;
+    add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
+    add(usbDeviceDescription("1-2", presentIds(0x28E9, 0x018A), "tty/ttyACM1"));
+  }
+};
+
+TEST_F(AnsibleExample, ProvisionsEveryPrinterOnce) {
+  if (runProgram({"ansible-playbook", "--version"}, std::chrono::seconds(60)).status != 0) {
+    GTEST_SKIP() << "ansible-playbook is not installed (Debian: ansible-core)";
+  }
+  ServedPrinter first(printerOptions(PrinterFamily::Q470, "Q470SN1"), printerEnd("/dev/ttyACM0"));
+  ServedPrinter second(printerOptions(PrinterFamily::Q470, "Q470SN2"), printerEnd("/dev/ttyACM1"));
+  ::setenv("XDG_STATE_HOME", (directory_ / "state").c_str(), 1);
+  ::setenv("ANSIBLE_LOCAL_TEMP", (directory_ / "ansible").c_str(), 1);
+  ::setenv("ANSIBLE_REMOTE_TEMP", (directory_ / "ansible").c_str(), 1);
+  ::setenv("ANSIBLE_NOCOLOR", "1", 1);
+  const std::string examples = Z3MQ_ANSIBLE_EXAMPLE;
+  const auto run = [&] {
+    return runProgram(
+        {"ansible-playbook", "-i", "localhost,", "-c", "local", examples + "/provision.yml", "-e",
+         "z3mq=" + clientPath(), "-e", "settings_document=" + examples + "/shop.json", "-e",
+         "remote_document=" + (directory_ / "shop.json").string(), "-e",
+         R"({"z3mq_options": ["--settle", "0"]})"},
+        std::chrono::seconds(300));
+  };
+
+  const ClientResult once = run();
+  ASSERT_EQ(once.status, 0) << once.out << once.err;
+  EXPECT_NE(once.out.find("changed=2"), std::string::npos) << once.out;
+  for (const char* device :
+       {"/dev/ttyACM0 Q470 SN Q470SN1: changed", "/dev/ttyACM1 Q470 SN Q470SN2: changed"}) {
+    EXPECT_NE(once.out.find(device), std::string::npos) << device << " in\n" << once.out;
+  }
+  const ClientResult twice = run();
+  ASSERT_EQ(twice.status, 0) << twice.out << twice.err;
+  EXPECT_NE(twice.out.find("changed=0"), std::string::npos) << twice.out;
+  EXPECT_NE(twice.out.find("/dev/ttyACM1 Q470 SN Q470SN2: unchanged"), std::string::npos)
+      << twice.out;
 }
 
 }  // namespace
