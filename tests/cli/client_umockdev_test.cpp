@@ -22,8 +22,21 @@ SimOptions printerOptions(PrinterFamily family, const std::string& serial) {
   return options;
 }
 
+// Printers on ttyACM0 and ttyACM1, with the ids of the family at each.
 class UmockdevClientTest : public UmockdevTest {
  protected:
+  UmockdevClientTest(PrinterFamily first, PrinterFamily second) : families_{first, second} {}
+
+  void SetUp() override {
+    UmockdevTest::SetUp();
+    if (IsSkipped()) return;
+    for (int i = 0; i < 2; ++i) {
+      const bool q470 = families_[i] == PrinterFamily::Q470;
+      add(usbDeviceDescription("1-" + std::to_string(i + 1),
+                               q470 ? presentIds(0x28E9, 0x018A) : presentIds(0x045B, 0x5310),
+                               "tty/ttyACM" + std::to_string(i)));
+    }
+  }
   void TearDown() override {
     std::filesystem::remove_all(directory_);
     UmockdevTest::TearDown();
@@ -33,16 +46,14 @@ class UmockdevClientTest : public UmockdevTest {
     char name[] = "/tmp/z3mq-all-XXXXXX";
     return std::filesystem::path(::mkdtemp(name));
   }();
+
+ private:
+  PrinterFamily families_[2];
 };
 
 class ClientAll : public UmockdevClientTest {
  protected:
-  void SetUp() override {
-    UmockdevTest::SetUp();
-    if (IsSkipped()) return;
-    add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
-    add(usbDeviceDescription("1-2", presentIds(0x045B, 0x5310), "tty/ttyACM1"));
-  }
+  ClientAll() : UmockdevClientTest(PrinterFamily::Q470, PrinterFamily::Z3M) {}
 };
 
 TEST_F(ClientAll, ListsAndReportsEveryAttachedPrinter) {
@@ -89,12 +100,7 @@ TEST_F(ClientAll, ASilentPrinterDoesNotKeepTheOthersFromBeingReported) {
 // first run writes both, the second finds nothing to change.
 class AnsibleExample : public UmockdevClientTest {
  protected:
-  void SetUp() override {
-    UmockdevTest::SetUp();
-    if (IsSkipped()) return;
-    add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
-    add(usbDeviceDescription("1-2", presentIds(0x28E9, 0x018A), "tty/ttyACM1"));
-  }
+  AnsibleExample() : UmockdevClientTest(PrinterFamily::Q470, PrinterFamily::Q470) {}
 };
 
 TEST_F(AnsibleExample, ProvisionsEveryPrinterOnce) {
