@@ -1,6 +1,7 @@
 #include "cli/backups.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>

@@ -156,16 +156,12 @@ TEST_P(ClientIdempotentWrite, WritesOnlyWhenSomethingDiffers) {
   ASSERT_EQ(backups().size(), 1U);
   EXPECT_EQ(changed["backup"], backups()[0].string());
 
-  ServedPrinter again(simOptions(family));
-  const ClientResult ignored = client(again, family, {"write", document});  // now holds it
-  ASSERT_EQ(ignored.status, 0) << ignored.err;
-  const ClientResult second = client(again, family, {"--json", "write", document});
+  const ClientResult second = client(printer, family, {"--json", "write", document});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(Json::parse(second.out)["changed"], false);
-  const std::size_t backupsBefore = backups().size();
-  const ClientResult text = client(again, family, {"write", document});
+  const ClientResult text = client(printer, family, {"write", document});
   EXPECT_NE(text.out.find("unchanged: "), std::string::npos) << text.out;
-  EXPECT_EQ(backups().size(), backupsBefore);
+  EXPECT_EQ(backups().size(), 1U);
 
   ServedPrinter same(simOptions(family));
   const std::string fresh = saveChanged(readDocument(same, family), nullptr, nullptr);
