@@ -12,6 +12,7 @@
 #include "cli/printer_runner.h"
 #include "cli/settings_commands.h"
 #include "cli/trace.h"
+#include "codec/code_page.h"
 #include "link/linux/usb_discovery.h"
 #include "settings/document_error.h"
 #include "settings/settings_file.h"
@@ -31,6 +32,7 @@ struct Options {
   std::string output;
   std::string input;
   WriteOptions write;
+  std::string codePage;
 };
 
 int exitStatus(ExitCode code) {
@@ -56,6 +58,8 @@ int listPrinters(bool json) {
     list.push_back(entry);
   }
   if (json) std::cout << list.dump(2) << '\n';
+  // Not an error: an empty answer is an answer, but a bare empty output looks like a hang.
+  if (list.empty()) std::cerr << "z3mq: no printer found" << std::endl;
   return exitStatus(ExitCode::Ok);
 }
 
@@ -168,6 +172,7 @@ int run(int argc, char** argv) {
       ->excludes(device);
   app.add_option("--trace", options.trace,
                  "write a timestamped transcript of every message sent and received");
+  app.add_option("--codepage", options.codePage, kCodePageOptionHelp);
 
   auto* list = app.add_subcommand("list", "attached printers: node path, VID:PID, family, link");
   auto* info = app.add_subcommand("info", "identity of the printer");
@@ -198,6 +203,9 @@ int run(int argc, char** argv) {
 
   const std::chrono::milliseconds timeout(options.timeoutMs);
   try {
+    if (const auto error = useChosenCodePage(options.codePage)) {
+      throw CliError(ExitCode::BadInput, *error);
+    }
     if ((list->parsed() || monitor->parsed() || backups->parsed()) && options.all) {
       throw CliError(ExitCode::BadInput, "--all does not apply to list, monitor and backups");
     }

@@ -76,6 +76,10 @@ void checkBeforeWriting(const Q470Document& document) {
   }
 }
 
+namespace {
+
+// The printer's capability code decides which network groups are written; each must be in the
+// document.
 void requireNetworkGroups(const Q470Document& document, const std::string& capabilityCode) {
   const NetworkGroups needed = networkGroupsOf(capabilityCode);
   const NetworkGroups& present = document.networkGroups;
@@ -89,6 +93,15 @@ void requireNetworkGroups(const Q470Document& document, const std::string& capab
   require(needed.ethernet, present.ethernet, "Ethernet Info");
   require(needed.wifi, present.wifi, "WIFI Info");
   require(needed.bluetooth, present.bluetooth, "Bluetooth Info");
+}
+
+}  // namespace
+
+void checkForThisPrinter(const Q470Document& document, const std::string& capabilityCode) {
+  requireNetworkGroups(document, capabilityCode);
+  if (auto failure = firstUnencodableNetworkText(capabilityCode, document.network)) {
+    throw CliError(ExitCode::CheckFailed, *failure);
+  }
 }
 
 void Q470Session::send(const FramedRequest& request) {
@@ -160,7 +173,7 @@ Q470Document Q470Session::read() {
 
 std::string Q470Session::write(const Q470Document& document, const Q470PrinterIdentity& identity) {
   checkBeforeWriting(document);
-  requireNetworkGroups(document, identity.capabilityCode);
+  checkForThisPrinter(document, identity.capabilityCode);
 
   std::vector<FramedRequest> requests = printSettingsWriteRequests(document.printing).requests;
   const std::vector<FramedRequest> network =

@@ -14,9 +14,10 @@ namespace z3mq {
 // text lengths. CliError(CheckFailed) with the window's message.
 void checkBeforeWriting(const Q470Document& document);
 
-// The printer's capability code decides which network groups are written; each must be in the
-// document. CliError(BadInput) naming the missing group.
-void requireNetworkGroups(const Q470Document& document, const std::string& capabilityCode);
+// What this printer's capability code asks of the document: the network groups it writes must be
+// there (CliError(BadInput) naming the missing group), and their texts must fit the printers'
+// code page (CliError(CheckFailed) with the window's message).
+void checkForThisPrinter(const Q470Document& document, const std::string& capabilityCode);
 
 // The operations of the window on a Q470 printer, one request after the answer to the one before
 // as the read chain goes, each answer awaited for at most `timeout`. A printer that stays silent

@@ -194,7 +194,7 @@ PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite s
     if (family == PrinterFamily::Q470) checkBeforeWriting(settings.q470);
     const Json before = readPrinterDocument(channel, timeout);
     if (family == PrinterFamily::Q470) {
-      requireNetworkGroups(settings.q470, before["identity"].value("capabilityCode", ""));
+      checkForThisPrinter(settings.q470, before["identity"].value("capabilityCode", ""));
     }
     const SettingsComparison comparison = compareSettings(before, settings);
     WriteResult result(before, channel.link().session().devicePath);

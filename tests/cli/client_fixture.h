@@ -38,8 +38,10 @@ inline SimOptions configuredOptions(PrinterFamily family, const std::string& fir
   n.wifi.ssid = "Lager";
   n.wifi.password = "geheim123";
   n.wifi.securityProtocol = 2;
-  n.bluetooth.deviceName = "Kasse";
+  n.bluetooth.deviceName = "계산대 3";  // Hangul, two bytes a syllable on the wire
   n.bluetooth.pinCode = "4711";
+  options.q470.identity.modelName = "Q470 주방";
+  options.z3m.identity.modelName = "Z3M 주방";
   options.z3m.menu = {0x3C, 0x38, 0x13, 0x4A, 0x55, 0x25, 0x29, 0x03, 0x81};
   return options;
 }
