@@ -31,7 +31,7 @@ TEST_F(ClientDoctor, NoPrinterExitsFourWithTheNoPrinterFinding) {
 
 TEST_F(ClientDoctor, PrinterThatAnswersExitsZero) {
   attachQ470();
-  ServedPrinter printer(SimOptions{.family = PrinterFamily::Q470}, printerEnd("/dev/ttyACM0"));
+  ServedPrinter printer(SimOptions{}, printerEnd("/dev/ttyACM0"));
 
   const ClientResult result = runClient({"--settle", "0", "--json", "doctor"});
   ASSERT_EQ(result.status, 0) << result.err << result.out;
@@ -48,7 +48,7 @@ TEST_F(ClientDoctor, PrinterThatAnswersExitsZero) {
 
 TEST_F(ClientDoctor, PrinterThatStaysSilentExitsFour) {
   attachQ470();
-  SimOptions silent{.family = PrinterFamily::Q470};
+  SimOptions silent;  // a Q470 printer
   silent.faults.muteAll = true;
   ServedPrinter printer(silent, printerEnd("/dev/ttyACM0"));
 
