@@ -7,7 +7,7 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 deb=$(ls dist/z3mq_*.deb)
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "./$deb"
 trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq z3mq' EXIT
 
 /usr/bin/z3mq --version

@@ -13,5 +13,5 @@ cpack --config build/default/CPackConfig.cmake -B "$PWD/dist"
 rm -rf dist/_CPack_Packages
 deb=$(ls dist/z3mq_*.deb)
 dpkg-deb --contents "$deb"
-lintian --fail-on error --suppress-tags-from-file packaging/lintian-suppressions "$deb"
+lintian --fail-on error "$deb"
 echo "package: $deb"
