@@ -1,12 +1,14 @@
 // z3mq: the command-line client. What the window does with one printer, without clicking:
 // identify it, save its settings to a file, write them to the next printer, print a test page.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "cli/error_report.h"
 #include "cli/monitor_command.h"
 #include "cli/printer_runner.h"
 #include "cli/settings_file.h"
@@ -67,8 +69,7 @@ std::optional<PrinterTarget> chosenTarget(const Options& options) {
 
 void printReport(const PrinterReport& report, bool json) {
   if (report.code != ExitCode::Ok) {
-    std::cerr << "z3mq: " << (report.devicePath.empty() ? "" : report.devicePath + ": ")
-              << report.error << std::endl;
+    reportError(report.error, report.code, report.devicePath, json, std::cout, std::cerr);
     return;
   }
   if (json) {
@@ -93,7 +94,7 @@ int runOnEveryPrinter(const Options& options, const RunSettings& settings,
                       const PrinterCommand& command) {
   const std::vector<PrinterTarget> targets = attachedTargets();
   if (targets.empty()) {
-    std::cerr << "z3mq: no printer found" << std::endl;
+    reportError("no printer found", ExitCode::NoPrinter, "", options.json, std::cout, std::cerr);
     return exitStatus(ExitCode::NoPrinter);
   }
   ExitCode first = ExitCode::Ok;
@@ -129,6 +130,11 @@ int runMonitorCommand(const Options& options) {
   const std::optional<PrinterTarget> target = chosenTarget(options);
   return exitStatus(
       runMonitor(target ? &*target : nullptr, options.json, trace.get(), std::cout, std::cerr));
+}
+
+// Whether --json was asked for, when the command line could not be parsed.
+bool wantsJson(int argc, char** argv) {
+  return std::find(argv + 1, argv + argc, std::string_view("--json")) != argv + argc;
 }
 
 ReadDestination readDestination(const Options& options) {
@@ -183,6 +189,10 @@ int run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() != 0 && wantsJson(argc, argv)) {
+      reportError(error.what(), ExitCode::BadInput, "", true, std::cout, std::cerr);
+      return exitStatus(ExitCode::BadInput);
+    }
     const int status = app.exit(error);
     return status == 0 ? 0 : exitStatus(ExitCode::BadInput);
   }
@@ -205,7 +215,7 @@ int run(int argc, char** argv) {
     if (settingPage->parsed()) return runPrinterCommand(options, printSettingPageCommand());
     if (ascii->parsed()) return runPrinterCommand(options, printAsciiCommand());
   } catch (const CliError& error) {
-    std::cerr << "z3mq: " << error.what() << std::endl;
+    reportError(error.what(), error.code(), "", options.json, std::cout, std::cerr);
     return exitStatus(error.code());
   }
   return exitStatus(ExitCode::BadInput);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "cli/printer_channel.h"
+#include "cli/settings_file.h"
 #include "cli/trace.h"
 #include "link/linux/linux_link.h"
 #include "link/linux/usb_discovery.h"
@@ -30,6 +31,14 @@ std::string knownIdsText() {
   return text;
 }
 
+// Both families ignore the other's requests, so silence is what a wrong --family looks like.
+std::string wrongFamilyHint(PrinterFamily given) {
+  const PrinterFamily other = given == PrinterFamily::Q470 ? PrinterFamily::Z3M : PrinterFamily::Q470;
+  return "; nothing came back from the printer: if it is a " + familyName(other) +
+         " printer, try --family " + std::string(familyKey(other)) +
+         " (\"z3mq list\" shows the family of every printer known by its USB ids)";
+}
+
 }  // namespace
 
 PrinterTarget deviceTarget(const std::string& path, std::optional<PrinterFamily> family,
@@ -41,6 +50,7 @@ PrinterTarget deviceTarget(const std::string& path, std::optional<PrinterFamily>
     target.linkKind = printer.model->linkKind;
   }
   if (family) target.family = *family;
+  target.familyGiven = family.has_value();
   if (linkKind) target.linkKind = *linkKind;
   if (target.family == PrinterFamily::None) {
     throw CliError(ExitCode::BadInput,
@@ -84,6 +94,10 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   } catch (const CliError& error) {
     report.code = error.code();
     report.error = error.what();
+    if (error.code() == ExitCode::NoAnswer && target != nullptr && target->familyGiven &&
+        !channel.heardFromPrinter()) {
+      report.error += wrongFamilyHint(target->family);
+    }
   }
   link.close();
   if (settings.trace != nullptr) settings.trace->note("closed " + report.devicePath);

@@ -62,6 +62,20 @@ void MainWindowWidget::runAbout() {
   runAboutBox(this, resources_);
 }
 
+void MainWindowWidget::showDemoMode(const QString& text) {
+  if (demoMark_ == nullptr) {
+    // On the banner's right, where its artwork leaves room, within the window's width.
+    demoMark_ = new QLabel(view_->controlWidget(main_window::kBanner));
+    demoMark_->setStyleSheet(QStringLiteral(
+        "QLabel { background: #f2c94c; color: #1a1a1a; font-weight: bold; padding: 3px 8px; }"));
+  }
+  demoMark_->setText(text);
+  demoMark_->adjustSize();
+  const int margin = 6;
+  demoMark_->move(width() - demoMark_->width() - margin, margin);
+  demoMark_->show();
+}
+
 void MainWindowWidget::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   menu.addAction(QString::fromStdString(aboutMenuItemText()), this, [this] { runAbout(); });
