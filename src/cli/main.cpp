@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/arrival_wait.h"
 #include "cli/error_report.h"
 #include "cli/monitor_command.h"
 #include "cli/printer_runner.h"
@@ -26,6 +27,7 @@ struct Options {
   int settleMs = 1000;
   bool json = false;
   bool all = false;
+  bool wait = false;
   std::string trace;
   std::string output;
   std::string input;
@@ -113,12 +115,21 @@ int runOnEveryPrinter(const Options& options, const RunSettings& settings,
   return exitStatus(first);
 }
 
+// The next printer plugged in; a wait that is stopped ends the command as if none were found.
+std::optional<PrinterTarget> arrivedTarget(bool json) {
+  std::optional<PrinterTarget> target = waitForNewPrinter(std::cerr);
+  if (!target) throw CliError(ExitCode::NoPrinter, "stopped waiting; no printer came");
+  if (!json) std::cout << "== " << target->path << std::endl;
+  return target;
+}
+
 int runPrinterCommand(const Options& options, const PrinterCommand& command) {
   std::unique_ptr<Trace> trace;
   if (!options.trace.empty()) trace = std::make_unique<Trace>(options.trace);
   const RunSettings settings{std::chrono::milliseconds(options.settleMs), trace.get()};
   if (options.all) return runOnEveryPrinter(options, settings, command);
-  const std::optional<PrinterTarget> target = chosenTarget(options);
+  const std::optional<PrinterTarget> target =
+      options.wait ? arrivedTarget(options.json) : chosenTarget(options);
   const PrinterReport report = runOnPrinter(target ? &*target : nullptr, settings, command);
   printReport(report, options.json);
   return exitStatus(report.code);
@@ -171,6 +182,11 @@ int run(int argc, char** argv) {
   app.add_flag("--all", options.all,
                "info, read -o DIR, write, print-*: every attached printer, each reported")
       ->excludes(device);
+  app.add_flag("--wait", options.wait,
+               "info, read, write, print-*: wait for the next printer to be plugged in, then "
+               "run the command on it")
+      ->excludes(device)
+      ->excludes("--all");
   app.add_option("--trace", options.trace,
                  "write a timestamped transcript of every message sent and received");
 
@@ -199,8 +215,8 @@ int run(int argc, char** argv) {
 
   const std::chrono::milliseconds timeout(options.timeoutMs);
   try {
-    if ((list->parsed() || monitor->parsed()) && options.all) {
-      throw CliError(ExitCode::BadInput, "--all does not apply to list and monitor");
+    if ((list->parsed() || monitor->parsed()) && (options.all || options.wait)) {
+      throw CliError(ExitCode::BadInput, "--all and --wait do not apply to list and monitor");
     }
     if (list->parsed()) return listPrinters(options.json);
     if (monitor->parsed()) return runMonitorCommand(options);

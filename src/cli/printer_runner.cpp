@@ -33,7 +33,8 @@ std::string knownIdsText() {
 
 // Both families ignore the other's requests, so silence is what a wrong --family looks like.
 std::string wrongFamilyHint(PrinterFamily given) {
-  const PrinterFamily other = given == PrinterFamily::Q470 ? PrinterFamily::Z3M : PrinterFamily::Q470;
+  const PrinterFamily other =
+      given == PrinterFamily::Q470 ? PrinterFamily::Z3M : PrinterFamily::Q470;
   return "; nothing came back from the printer: if it is a " + familyName(other) +
          " printer, try --family " + std::string(familyKey(other)) +
          " (\"z3mq list\" shows the family of every printer known by its USB ids)";

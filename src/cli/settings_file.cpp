@@ -66,10 +66,10 @@ PrinterFamily documentFamily(const Json& document) {
   // An edited family would otherwise surface as a missing group of the other family.
   const PrinterFamily held = contentFamily(document);
   if (held != PrinterFamily::None && held != named) {
-    throw CliError(ExitCode::BadInput,
-                   "family: this document holds " + familyName(held) + " settings but says \"" +
-                       std::string(familyKey(named)) + "\"; set it back to \"" +
-                       std::string(familyKey(held)) + "\"");
+    throw CliError(ExitCode::BadInput, "family: this document holds " + familyName(held) +
+                                           " settings but says \"" + std::string(familyKey(named)) +
+                                           "\"; set it back to \"" + std::string(familyKey(held)) +
+                                           "\"");
   }
   return named;
 }

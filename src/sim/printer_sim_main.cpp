@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
                                   CLI::ignore_case));
   app.add_option("--model", model, "model name");
   app.add_option("--firmware", firmware,
-                 "firmware version text; for Q470 its second word is the network capability");
+                 "firmware version text; for Q470 its second word is the network capability code "
+                 "(USE, USEW, USEB, USSW, USSB)");
   app.add_option("--serial", serial, "serial number");
   app.add_flag("--mute-all", options.faults.muteAll, "answer nothing");
   app.add_option("--mute-code", mutedCodes, "framed code to leave unanswered (0x0111 or 273)");

@@ -137,7 +137,12 @@ PrintSettings blackMarkOffAfterChanges() {
 
 INSTANTIATE_TEST_SUITE_P(Values, PrintSettingsWriteRead,
                          testing::Values(PrintSettings{}, test::everyValueAtItsLimit(),
-                                         blackMarkOffAfterChanges()));
+                                         blackMarkOffAfterChanges()),
+                         [](const auto& info) {
+                           constexpr const char* kNames[] = {"StartValues", "EveryValueAtItsLimit",
+                                                             "BlackMarkOffAfterChanges"};
+                           return std::string(kNames[info.index]);
+                         });
 
 TEST(Q470Printer, IgnoresWrittenValuesItHasNoItemFor) {
   SimulatedPrinter printer(q470Options());
