@@ -205,8 +205,15 @@ int run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    if (error.get_exit_code() != 0 && wantsJson(argc, argv)) {
-      reportError(error.what(), ExitCode::BadInput, "", true, std::cout, std::cerr);
+    // CLI11 says "A subcommand is required" for a command it does not know, too.
+    const bool noCommand =
+        dynamic_cast<const CLI::RequiredError*>(&error) != nullptr && app.get_subcommands().empty();
+    if (noCommand || (error.get_exit_code() != 0 && wantsJson(argc, argv))) {
+      const std::string message = noCommand ? "a command is needed: list, info, read, write, "
+                                              "print-setting-page, print-ascii or monitor "
+                                              "(z3mq --help tells more)"
+                                            : error.what();
+      reportError(message, ExitCode::BadInput, "", wantsJson(argc, argv), std::cout, std::cerr);
       return exitStatus(ExitCode::BadInput);
     }
     const int status = app.exit(error);

@@ -1,5 +1,6 @@
 #include "cli/printer_runner.h"
 
+#include <cstdio>
 #include <thread>
 
 #include "cli/printer_channel.h"
@@ -26,7 +27,9 @@ std::string joined(const std::vector<std::string>& texts) {
 std::string knownIdsText() {
   std::string text;
   for (const PrinterModel& model : kKnownPrinters) {
-    text += (text.empty() ? "" : ", ") + usbDeviceId(model.vendorId, model.productId);
+    char id[10];
+    std::snprintf(id, sizeof id, "%04X:%04X", model.vendorId, model.productId);
+    text += (text.empty() ? "" : ", ") + std::string(id);
   }
   return text;
 }
@@ -55,7 +58,9 @@ PrinterTarget deviceTarget(const std::string& path, std::optional<PrinterFamily>
   if (linkKind) target.linkKind = *linkKind;
   if (target.family == PrinterFamily::None) {
     throw CliError(ExitCode::BadInput,
-                   path + " is not a printer we know by its USB ids; say which with --family");
+                   path +
+                       " is not a printer we know by its USB ids; say which family it is "
+                       "with --family q470 or --family z3m");
   }
   return target;
 }
@@ -82,7 +87,9 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
     report.code = ExitCode::NoPrinter;
     report.error = !diagnostics.empty() ? joined(diagnostics)
                    : target != nullptr  ? "cannot open " + target->path
-                                       : "no printer found (known USB ids: " + knownIdsText() + ")";
+                                        : "no printer found (known USB ids: " + knownIdsText() +
+                                             "); without one, z3mq-printer-sim gives a "
+                                             "simulated printer for --device";
     return report;
   }
   if (settings.trace != nullptr) {

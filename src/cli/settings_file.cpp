@@ -1,6 +1,8 @@
 #include "cli/settings_file.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "cli/cli_error.h"
@@ -27,7 +29,9 @@ PrinterFamily familyOfKey(std::string_view key) {
 
 Json readSettingsFile(const std::string& path) {
   std::ifstream file(path);
-  if (!file) throw CliError(ExitCode::BadInput, path + ": cannot be read");
+  if (!file) {
+    throw CliError(ExitCode::BadInput, path + ": cannot be read (" + std::strerror(errno) + ")");
+  }
   Json document = Json::parse(file, nullptr, false);
   if (document.is_discarded()) {
     throw CliError(ExitCode::BadInput, path + ": not a JSON document");

@@ -63,16 +63,19 @@ void MainWindowWidget::runAbout() {
 }
 
 void MainWindowWidget::showDemoMode(const QString& text) {
+  const QWidget* banner = view_->controlWidget(main_window::kBanner);
   if (demoMark_ == nullptr) {
-    // On the banner's right, where its artwork leaves room, within the window's width.
-    demoMark_ = new QLabel(view_->controlWidget(main_window::kBanner));
+    demoMark_ = new QLabel(banner->parentWidget());
     demoMark_->setStyleSheet(QStringLiteral(
         "QLabel { background: #f2c94c; color: #1a1a1a; font-weight: bold; padding: 3px 8px; }"));
   }
   demoMark_->setText(text);
   demoMark_->adjustSize();
+  // On the banner's right, where its artwork leaves room, within the window's width.
   const int margin = 6;
-  demoMark_->move(width() - demoMark_->width() - margin, margin);
+  const QPoint topRight = banner->parentWidget()->mapFrom(this, QPoint(width() - margin, 0));
+  demoMark_->move(topRight.x() - demoMark_->width(), banner->y() + margin);
+  demoMark_->raise();
   demoMark_->show();
 }
 

@@ -15,8 +15,8 @@ constexpr std::chrono::seconds kClientBound{30};
 
 }  // namespace
 
-ClientProcess::ClientProcess(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{Z3MQ_CLIENT_PATH};
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -38,11 +38,11 @@ ClientProcess::ClientProcess(const std::vector<std::string>& arguments) {
   err_.reset(err[0]);
 }
 
-ClientProcess::~ClientProcess() {
+ChildProcess::~ChildProcess() {
   if (child_ > 0) finish();
 }
 
-bool ClientProcess::readSome() {
+bool ChildProcess::readSome() {
   pollfd fds[2] = {{out_.get(), POLLIN, 0}, {err_.get(), POLLIN, 0}};
   if (fds[0].fd < 0 && fds[1].fd < 0) return false;
   if (::poll(fds, 2, static_cast<int>(std::chrono::milliseconds(kClientBound).count())) <= 0) {
@@ -63,15 +63,27 @@ bool ClientProcess::readSome() {
   return true;
 }
 
-bool ClientProcess::waitForError(const std::string& text) {
+bool ChildProcess::waitForOutput(const std::string& text) {
+  return waitFor(result_.out, text);
+}
+
+bool ChildProcess::waitForError(const std::string& text) {
+  return waitFor(result_.err, text);
+}
+
+void ChildProcess::terminate() {
+  if (child_ > 0) ::kill(child_, SIGTERM);
+}
+
+bool ChildProcess::waitFor(const std::string& stream, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + kClientBound;
-  while (result_.err.find(text) == std::string::npos) {
+  while (stream.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline || !readSome()) return false;
   }
   return true;
 }
 
-ClientResult ClientProcess::finish() {
+ClientResult ChildProcess::finish() {
   if (child_ <= 0) return result_;
   const auto deadline = std::chrono::steady_clock::now() + kClientBound;
   while (out_.get() >= 0 || err_.get() >= 0) {
@@ -80,7 +92,7 @@ ClientResult ClientProcess::finish() {
       break;
     }
   }
-  const bool ended = out_.get() < 0 && err_.get() < 0;
+  const bool ended = err_.get() < 0 && out_.get() < 0;
   int status = 0;
   ::waitpid(child_, &status, 0);
   child_ = -1;

@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     {"erase"},
                     2,
-                    "subcommand",
+                    "a command is needed: list, info, read, write",
                     Sent::Nothing},
         FailureCase{"CorruptFile",
                     PrinterFamily::Q470,
@@ -449,7 +449,7 @@ TEST_F(ClientTest, WithJsonErrorsAreJsonOnStandardOutput) {
   };
   for (const Case& c : {Case{{"info"}, 1, "no answer to ReadModelName", true},
                         Case{{"write", typo}, 2, "did you mean \"Font system\"?", false},
-                        Case{{"erase"}, 2, "subcommand", false}}) {
+                        Case{{"erase"}, 2, "a command is needed", false}}) {
     const ClientResult result = runClient(plus(plus(device, {"--json"}), c.command));
     EXPECT_EQ(result.status, c.exitCode);
     const Json error = Json::parse(result.out, nullptr, false);
