@@ -15,8 +15,8 @@ namespace {
 // The Q470 custom switches went by their control ids before they had names; documents saved
 // then still say so.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kFormerKeys{{
-    {"1086", "Emphasized mode"},
-    {"1087", "Tab Ignored"},
+    {"1087", "Emphasized mode"},
+    {"1086", "Tab Ignored"},
 }};
 
 // A document of the family with every key it can have: every network group, every font version.
