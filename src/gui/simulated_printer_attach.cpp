@@ -33,7 +33,7 @@ const PrinterModel* simulatedPrinterModel(std::string_view name) {
 }
 
 std::string demoModeText(const PrinterModel& model) {
-  return "Demo mode: a simulated " + std::string(model.modelName) + " printer, not a real one";
+  return "Demo mode: simulated " + std::string(model.modelName) + " printer";
 }
 
 void StopDemoPrinter::operator()(SimulatedPty* printer) const {

@@ -66,8 +66,8 @@ TEST_P(DemoMode, ConnectsToTheSimulatedPrinter) {
   const QLabel* mark = demo.window->demoModeMark();
   ASSERT_NE(mark, nullptr);
   EXPECT_TRUE(mark->isVisible());
-  EXPECT_EQ(mark->text(), QStringLiteral("Demo mode: a simulated %1 printer, not a real one")
-                              .arg(expected.deviceLabel));
+  EXPECT_EQ(mark->text(),
+            QStringLiteral("Demo mode: simulated %1 printer").arg(expected.deviceLabel));
   EXPECT_TRUE(demo.window->rect().contains(mark->mapTo(&*demo.window, mark->rect().bottomRight())));
   EXPECT_EQ(demo.window->windowTitle(), "Z3M/Q470 Setting Tool Rev2.0");
 
