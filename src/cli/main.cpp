@@ -1,14 +1,17 @@
 // z3mq: the command-line client. What the window does with one printer, without clicking:
 // identify it, save its settings to a file, write them to the next printer, print a test page.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "cli/arrival_wait.h"
 #include "cli/backups_command.h"
 #include "cli/doctor_command.h"
+#include "cli/error_report.h"
 #include "cli/monitor_command.h"
 #include "cli/printer_runner.h"
 #include "cli/settings_commands.h"
@@ -29,6 +32,7 @@ struct Options {
   int settleMs = 1000;
   bool json = false;
   bool all = false;
+  bool wait = false;
   std::string trace;
   std::string output;
   std::string input;
@@ -74,18 +78,27 @@ std::optional<PrinterTarget> chosenTarget(const Options& options) {
   return deviceTarget(options.device, family, link);
 }
 
-// The result first (a write that was not kept still says what it wrote), then the error.
+// The result first (a write that was not kept still says what it wrote), then the error. With
+// --json a result object carries its error, so a script reads one document per printer (a list
+// such as diff's stays a list; its error goes to standard error only).
 void printReport(const PrinterReport& report, bool json) {
+  const bool failed = report.code != ExitCode::Ok;
   if (json && !report.outcome.json.is_null()) {
-    std::cout << report.outcome.json.dump(2) << std::endl;
-  } else if (!json) {
+    Json result = report.outcome.json;
+    if (failed && result.is_object()) {
+      result["error"] = report.error;
+      result["exitCode"] = exitStatus(report.code);
+    }
+    std::cout << result.dump(2) << std::endl;
+    if (failed)
+      reportError(report.error, report.code, report.devicePath, false, std::cout, std::cerr);
+    return;
+  }
+  if (!json) {
     for (const std::string& line : report.outcome.lines) std::cout << line << '\n';
     std::cout << std::flush;
   }
-  if (report.code != ExitCode::Ok) {
-    std::cerr << "z3mq: " << (report.devicePath.empty() ? "" : report.devicePath + ": ")
-              << report.error << std::endl;
-  }
+  if (failed) reportError(report.error, report.code, report.devicePath, json, std::cout, std::cerr);
 }
 
 Json reportJson(const PrinterReport& report) {
@@ -99,7 +112,7 @@ int runOnEveryPrinter(const Options& options, const RunSettings& settings,
                       const PrinterCommand& command) {
   const std::vector<PrinterTarget> targets = attachedTargets();
   if (targets.empty()) {
-    std::cerr << "z3mq: no printer found" << std::endl;
+    reportError("no printer found", ExitCode::NoPrinter, "", options.json, std::cout, std::cerr);
     return exitStatus(ExitCode::NoPrinter);
   }
   ExitCode first = ExitCode::Ok;
@@ -118,12 +131,21 @@ int runOnEveryPrinter(const Options& options, const RunSettings& settings,
   return exitStatus(first);
 }
 
+// The next printer plugged in; a wait that is stopped ends the command as if none were found.
+std::optional<PrinterTarget> arrivedTarget(bool json) {
+  std::optional<PrinterTarget> target = waitForNewPrinter(std::cerr);
+  if (!target) throw CliError(ExitCode::NoPrinter, "stopped waiting; no printer came");
+  if (!json) std::cout << "== " << target->path << std::endl;
+  return target;
+}
+
 int runPrinterCommand(const Options& options, const PrinterCommand& command) {
   std::unique_ptr<Trace> trace;
   if (!options.trace.empty()) trace = std::make_unique<Trace>(options.trace);
   const RunSettings settings{std::chrono::milliseconds(options.settleMs), trace.get()};
   if (options.all) return runOnEveryPrinter(options, settings, command);
-  const std::optional<PrinterTarget> target = chosenTarget(options);
+  const std::optional<PrinterTarget> target =
+      options.wait ? arrivedTarget(options.json) : chosenTarget(options);
   const PrinterReport report = runOnPrinter(target ? &*target : nullptr, settings, command);
   printReport(report, options.json);
   return exitStatus(report.code);
@@ -135,6 +157,11 @@ int runMonitorCommand(const Options& options) {
   const std::optional<PrinterTarget> target = chosenTarget(options);
   return exitStatus(
       runMonitor(target ? &*target : nullptr, options.json, trace.get(), std::cout, std::cerr));
+}
+
+// Whether --json was asked for, when the command line could not be parsed.
+bool wantsJson(int argc, char** argv) {
+  return std::find(argv + 1, argv + argc, std::string_view("--json")) != argv + argc;
 }
 
 ReadDestination readDestination(const Options& options) {
@@ -171,6 +198,11 @@ int run(int argc, char** argv) {
   app.add_flag("--all", options.all,
                "info, read -o DIR, write, print-*: every attached printer, each reported")
       ->excludes(device);
+  app.add_flag("--wait", options.wait,
+               "info, read, write, print-*: wait for the next printer to be plugged in, then "
+               "run the command on it")
+      ->excludes(device)
+      ->excludes("--all");
   app.add_option("--trace", options.trace,
                  "write a timestamped transcript of every message sent and received");
   app.add_option("--codepage", options.codePage, kCodePageOptionHelp);
@@ -200,6 +232,17 @@ int run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    // CLI11 says "A subcommand is required" for a command it does not know, too.
+    const bool noCommand =
+        dynamic_cast<const CLI::RequiredError*>(&error) != nullptr && app.get_subcommands().empty();
+    if (noCommand || (error.get_exit_code() != 0 && wantsJson(argc, argv))) {
+      const std::string message = noCommand ? "a command is needed: list, info, read, write, "
+                                              "print-setting-page, print-ascii or monitor "
+                                              "(z3mq --help tells more)"
+                                            : error.what();
+      reportError(message, ExitCode::BadInput, "", wantsJson(argc, argv), std::cout, std::cerr);
+      return exitStatus(ExitCode::BadInput);
+    }
     const int status = app.exit(error);
     return status == 0 ? 0 : exitStatus(ExitCode::BadInput);
   }
@@ -210,9 +253,9 @@ int run(int argc, char** argv) {
       throw CliError(ExitCode::BadInput, *error);
     }
     if ((list->parsed() || monitor->parsed() || doctor->parsed() || backups->parsed()) &&
-        options.all) {
+        (options.all || options.wait)) {
       throw CliError(ExitCode::BadInput,
-                     "--all does not apply to list, monitor, doctor and backups");
+                     "--all and --wait do not apply to list, monitor, doctor and backups");
     }
     if (list->parsed()) return listPrinters(options.json);
     if (backups->parsed()) return listBackupsCommand(options.json, std::cout);
@@ -237,10 +280,10 @@ int run(int argc, char** argv) {
     if (settingPage->parsed()) return runPrinterCommand(options, printSettingPageCommand());
     if (ascii->parsed()) return runPrinterCommand(options, printAsciiCommand());
   } catch (const CliError& error) {
-    std::cerr << "z3mq: " << error.what() << std::endl;
+    reportError(error.what(), error.code(), "", options.json, std::cout, std::cerr);
     return exitStatus(error.code());
   } catch (const DocumentError& error) {
-    std::cerr << "z3mq: " << error.what() << std::endl;
+    reportError(error.what(), ExitCode::BadInput, "", options.json, std::cout, std::cerr);
     return exitStatus(ExitCode::BadInput);
   }
   return exitStatus(ExitCode::BadInput);

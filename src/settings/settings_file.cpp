@@ -1,8 +1,12 @@
 #include "settings/settings_file.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "settings/document_error.h"
+#include "settings/document_keys.h"
 #include "settings/z3m_document.h"
 
 namespace z3mq {
@@ -27,7 +31,7 @@ PrinterFamily familyOfKey(std::string_view key) {
 
 Json readSettingsFile(const std::string& path) {
   std::ifstream file(path);
-  if (!file) throw DocumentError(path + ": cannot be read");
+  if (!file) throw DocumentError(path + ": cannot be read (" + std::strerror(errno) + ")");
   Json document = Json::parse(file, nullptr, false);
   if (document.is_discarded()) {
     throw DocumentError(path + ": not a JSON document");
@@ -38,6 +42,23 @@ Json readSettingsFile(const std::string& path) {
   return document;
 }
 
+std::string familyName(PrinterFamily family) {
+  std::string name(familyKey(family));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+namespace {
+
+// The family whose settings groups the document holds, or None when it holds neither's.
+PrinterFamily contentFamily(const Json& document) {
+  if (document.contains("menu")) return PrinterFamily::Z3M;
+  if (document.contains("printing") || document.contains("network")) return PrinterFamily::Q470;
+  return PrinterFamily::None;
+}
+
+}  // namespace
+
 PrinterFamily documentFamily(const Json& document) {
   const auto family = document.find("family");
   const PrinterFamily named = family != document.end() && family->is_string()
@@ -46,12 +67,20 @@ PrinterFamily documentFamily(const Json& document) {
   if (named == PrinterFamily::None) {
     throw DocumentError("family: expected \"q470\" or \"z3m\"");
   }
+  // An edited family would otherwise surface as a missing group of the other family.
+  const PrinterFamily held = contentFamily(document);
+  if (held != PrinterFamily::None && held != named) {
+    throw DocumentError("family: this document holds " + familyName(held) +
+                        " settings but says \"" + std::string(familyKey(named)) +
+                        "\"; set it back to \"" + std::string(familyKey(held)) + "\"");
+  }
   return named;
 }
 
 SettingsToWrite settingsToWrite(const Json& document) {
   SettingsToWrite settings;
   settings.family = documentFamily(document);
+  refuseUnknownKeys(document, settings.family);
   if (settings.family == PrinterFamily::Q470) {
     settings.q470 = q470DocumentFromJson(document);
   } else {
@@ -62,9 +91,8 @@ SettingsToWrite settingsToWrite(const Json& document) {
 
 void requireSameFamily(PrinterFamily documentFamily, PrinterFamily printerFamily) {
   if (documentFamily == printerFamily) return;
-  throw DocumentError("family: the settings are for a " + std::string(familyKey(documentFamily)) +
-                      " printer, this printer is a " + std::string(familyKey(printerFamily)) +
-                      " printer");
+  throw DocumentError("this document is for family " + familyName(documentFamily) +
+                      "; the printer is " + familyName(printerFamily));
 }
 
 }  // namespace z3mq

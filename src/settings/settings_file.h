@@ -12,6 +12,8 @@ namespace z3mq {
 
 // "q470" or "z3m", as documents and options name the families; "" for None.
 std::string_view familyKey(PrinterFamily family);
+// "Q470" or "Z3M", as messages name the families.
+std::string familyName(PrinterFamily family);
 // PrinterFamily::None for any other text.
 PrinterFamily familyOfKey(std::string_view key);
 
@@ -19,7 +21,8 @@ PrinterFamily familyOfKey(std::string_view key);
 // object.
 Json readSettingsFile(const std::string& path);
 
-// The family a document's "family" names; throws DocumentError for none.
+// The family a document's "family" names; throws DocumentError for none, and when the
+// document holds the settings groups of the other family.
 PrinterFamily documentFamily(const Json& document);
 
 // A settings document checked for its family's fields, ready to be written.

@@ -4,6 +4,7 @@
 // arguments for them, and a fixture with a folder of its own.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +55,12 @@ inline std::vector<std::string> deviceArguments(const ServedPrinter& printer, Pr
           "--link",    linkKind == LinkKind::ActualUsb ? "usb" : "cdc",
           "--settle",  "0",
           "--timeout", timeoutMs};
+}
+
+// The same with answers awaited only briefly, for printers that stay silent.
+inline std::vector<std::string> briefly(std::vector<std::string> arguments) {
+  *(std::find(arguments.begin(), arguments.end(), "--timeout") + 1) = "300";
+  return arguments;
 }
 
 inline std::vector<std::string> plus(std::vector<std::string> arguments,
