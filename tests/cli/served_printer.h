@@ -1,5 +1,7 @@
 #pragma once
 
+#include <poll.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -38,6 +40,7 @@ class ServedPrinter {
  private:
   void start(int masterFd);
   void run();
+  void stopReading(::pollfd& master);
 
   std::mutex mutex_;
   std::condition_variable changed_;
