@@ -220,21 +220,43 @@ TEST(StreamFramer, ResetForgetsAPartialMessage) {
   EXPECT_EQ(feedAll(framer, {packet}), (std::vector<Delivery>{{0, MessageKind::Legacy, packet}}));
 }
 
-// Valid messages of every kind with garbage between them, cut at random read boundaries, come
-// out exactly as they went in.
-TEST(StreamFramer, RandomStreamsComeOutAsSent) {
-  std::mt19937 rng(20240611);
-  auto number = [&rng](int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(rng);
-  };
-  auto randomBytes = [&](int count, int low) {
+// Random bytes and valid messages of every kind, drawn from one seeded generator.
+class RandomStream {
+ public:
+  explicit RandomStream(unsigned seed) : rng_(seed) {}
+
+  int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+  Bytes bytes(int count, int low = 0) {
     Bytes bytes(static_cast<std::size_t>(count));
     for (auto& b : bytes) b = static_cast<std::uint8_t>(number(low, 0xFF));
     return bytes;
-  };
+  }
+
+  Message message(std::size_t longestFramedPayload) {
+    switch (number(0, 2)) {
+      case 0:
+        return {MessageKind::Legacy, legacy(0x69, bytes(number(0, 40)))};
+      case 1:
+        return {MessageKind::Framed,
+                framed(bytes(number(0, static_cast<int>(longestFramedPayload))),
+                       static_cast<std::uint8_t>(number(1, 2)))};
+      default:
+        return {MessageKind::AuxReport, cat({{0x37, 0x59}, bytes(number(0, 20), 1), {0x00}})};
+    }
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// Valid messages of every kind with garbage between them, cut at random read boundaries, come
+// out exactly as they went in.
+TEST(StreamFramer, RandomStreamsComeOutAsSent) {
+  RandomStream random(20240611);
   // Garbage never holds a byte that could begin a start sequence.
   auto garbage = [&]() {
-    Bytes bytes = randomBytes(number(0, 6), 0);
+    Bytes bytes = random.bytes(random.number(0, 6));
     for (auto& b : bytes) {
       if (b == 0x01 || b == 0x1B || b == 0x37) b = 0xEE;
     }
@@ -246,19 +268,7 @@ TEST(StreamFramer, RandomStreamsComeOutAsSent) {
   for (int i = 0; i < 300; ++i) {
     const Bytes before = garbage();
     stream.insert(stream.end(), before.begin(), before.end());
-    Message m;
-    switch (number(0, 2)) {
-      case 0:
-        m = {MessageKind::Legacy, legacy(0x69, randomBytes(number(0, 40), 0))};
-        break;
-      case 1:
-        m = {MessageKind::Framed,
-             framed(randomBytes(number(0, 600), 0), static_cast<std::uint8_t>(number(1, 2)))};
-        break;
-      default:
-        m = {MessageKind::AuxReport, cat({{0x37, 0x59}, randomBytes(number(0, 20), 1), {0x00}})};
-        break;
-    }
+    Message m = random.message(600);
     stream.insert(stream.end(), m.bytes.begin(), m.bytes.end());
     sent.push_back(std::move(m));
   }
@@ -266,7 +276,8 @@ TEST(StreamFramer, RandomStreamsComeOutAsSent) {
   StreamFramer framer;
   std::vector<Message> received;
   for (std::size_t at = 0; at < stream.size();) {
-    const std::size_t n = std::min(stream.size() - at, static_cast<std::size_t>(number(1, 300)));
+    const std::size_t n =
+        std::min(stream.size() - at, static_cast<std::size_t>(random.number(1, 300)));
     for (Message& m : framer.feed(slice(stream, at, at + n))) received.push_back(std::move(m));
     at += n;
   }
@@ -281,21 +292,13 @@ TEST(StreamFramer, RandomStreamsComeOutAsSent) {
 // Noise drawn from every byte value, start and end bytes included, comes before a silence; each
 // message sent after a silence must come out intact and in order, whatever the noise held.
 TEST(StreamFramer, EveryMessageAfterASilenceSurvivesAnyNoise) {
-  std::mt19937 rng(20261212);
-  auto number = [&rng](int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(rng);
-  };
-  auto randomBytes = [&](int count, int low) {
-    Bytes bytes(static_cast<std::size_t>(count));
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(number(low, 0xFF));
-    return bytes;
-  };
+  RandomStream random(20261212);
   const std::vector<Bytes> starts = {{0x01, 0x02}, {0x37, 0x59}, {0x1B, 0x1B, 0x45, 0x02, 0x02}};
   auto noise = [&]() {
-    Bytes bytes = randomBytes(number(0, 12), 0);
-    if (number(0, 1) == 1) {
-      const Bytes& start = starts[static_cast<std::size_t>(number(0, 2))];
-      bytes.insert(bytes.begin() + number(0, static_cast<int>(bytes.size())), start.begin(),
+    Bytes bytes = random.bytes(random.number(0, 12));
+    if (random.number(0, 1) == 1) {
+      const Bytes& start = starts[static_cast<std::size_t>(random.number(0, 2))];
+      bytes.insert(bytes.begin() + random.number(0, static_cast<int>(bytes.size())), start.begin(),
                    start.end());
     }
     return bytes;
@@ -306,7 +309,8 @@ TEST(StreamFramer, EveryMessageAfterASilenceSurvivesAnyNoise) {
   std::vector<Message> received;
   auto feedCut = [&](const Bytes& bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
-      const std::size_t n = std::min(bytes.size() - at, static_cast<std::size_t>(number(1, 64)));
+      const std::size_t n =
+          std::min(bytes.size() - at, static_cast<std::size_t>(random.number(1, 64)));
       for (Message& m : framer.feed(slice(bytes, at, at + n))) received.push_back(std::move(m));
       at += n;
     }
@@ -318,19 +322,7 @@ TEST(StreamFramer, EveryMessageAfterASilenceSurvivesAnyNoise) {
   for (int i = 0; i < 500; ++i) {
     feedCut(noise());
     silence();
-    Message m;
-    switch (number(0, 2)) {
-      case 0:
-        m = {MessageKind::Legacy, legacy(0x69, randomBytes(number(0, 40), 0))};
-        break;
-      case 1:
-        m = {MessageKind::Framed,
-             framed(randomBytes(number(0, 300), 0), static_cast<std::uint8_t>(number(1, 2)))};
-        break;
-      default:
-        m = {MessageKind::AuxReport, cat({{0x37, 0x59}, randomBytes(number(0, 20), 1), {0x00}})};
-        break;
-    }
+    Message m = random.message(300);
     feedCut(m.bytes);
     sent.push_back(std::move(m));
   }
