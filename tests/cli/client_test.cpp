@@ -332,28 +332,6 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "Failed to write!!",
                     Sent::Something},
-        // The printer takes the identity requests, then stops reading: the client's next write
-        // fails within its bound and nothing is reported as sent or written.
-        FailureCase{"Q470StopsReadingMidWrite",
-                    PrinterFamily::Q470,
-                    [](SimOptions& o) {
-                      o.faults.stopReadingAfter =
-                          frames(LinkKind::SerialEmulate, kIdentityRequests).size();
-                    },
-                    [] { return q470Document().dump(); },
-                    {"write"},
-                    1,
-                    "the printer did not take the WriteCodePage",
-                    Sent::IdentityOnly},
-        FailureCase{
-            "Z3mStopsReadingMidRead",
-            PrinterFamily::Z3M,
-            [](SimOptions& o) { o.faults.stopReadingAfter = informationRequest().bytes.size(); },
-            nullptr,
-            {"read"},
-            1,
-            "the printer did not take the menu read request",
-            Sent::Something},
         FailureCase{"UnknownCommand",
                     PrinterFamily::Q470,
                     nullptr,

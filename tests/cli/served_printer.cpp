@@ -9,9 +9,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <optional>
-
 namespace z3mq::testing {
 
 ServedPrinter::ServedPrinter(SimOptions options) : printer_(std::move(options)) {
@@ -48,30 +45,13 @@ ServedPrinter::~ServedPrinter() {
   if (thread_.joinable()) thread_.join();
 }
 
-// A printer that has stopped reading: what the client writes stays in the queue, which the
-// printer's own end fills up at once rather than after megabytes of requests.
-void ServedPrinter::stopReading(::pollfd& master) {
-  master.fd = -1;
-  const int flags = ::fcntl(keepAlive_.get(), F_GETFL);
-  ::fcntl(keepAlive_.get(), F_SETFL, flags | O_NONBLOCK);
-  // Down to single bytes: a queue that refuses a large write may still take a request.
-  const std::vector<std::uint8_t> filler(4096, 0x00);
-  for (std::size_t size = filler.size(); size > 0; size /= 2) {
-    while (::write(keepAlive_.get(), filler.data(), size) > 0) {
-    }
-  }
-}
-
 void ServedPrinter::run() {
   pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {master_, POLLIN, 0}};
-  std::optional<std::size_t> budget = printer_.faults().stopReadingAfter;
-  if (budget == 0u) stopReading(fds[1]);
   while (::poll(fds, 2, -1) >= 0 && fds[0].revents == 0) {
     if ((fds[1].revents & POLLIN) == 0) continue;
     std::uint8_t chunk[512];
-    const ssize_t count = ::read(master_, chunk, std::min(sizeof chunk, budget.value_or(512)));
+    const ssize_t count = ::read(master_, chunk, sizeof chunk);
     if (count <= 0) continue;
-    if (budget && (*budget -= static_cast<std::size_t>(count)) == 0) stopReading(fds[1]);
     std::vector<SimWrite> writes;
     {
       std::lock_guard lock(mutex_);

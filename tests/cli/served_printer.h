@@ -1,7 +1,5 @@
 #pragma once
 
-#include <poll.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -40,7 +38,6 @@ class ServedPrinter {
  private:
   void start(int masterFd);
   void run();
-  void stopReading(::pollfd& master);
 
   std::mutex mutex_;
   std::condition_variable changed_;
