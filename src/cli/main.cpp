@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/doctor_command.h"
 #include "cli/monitor_command.h"
 #include "cli/printer_runner.h"
 #include "cli/settings_file.h"
@@ -184,6 +185,8 @@ int run(int argc, char** argv) {
   auto* ascii = app.add_subcommand("print-ascii", "print the ASCII test line");
   auto* monitor =
       app.add_subcommand("monitor", "device arrivals and removals and the printer's reports");
+  auto* doctor = app.add_subcommand(
+      "doctor", "why a printer cannot be reached: drivers, access, udev rule, who holds it; fixes");
 
   try {
     app.parse(argc, argv);
@@ -197,10 +200,14 @@ int run(int argc, char** argv) {
     if (const auto error = useChosenCodePage(options.codePage)) {
       throw CliError(ExitCode::BadInput, *error);
     }
-    if ((list->parsed() || monitor->parsed()) && options.all) {
-      throw CliError(ExitCode::BadInput, "--all does not apply to list and monitor");
+    if ((list->parsed() || monitor->parsed() || doctor->parsed()) && options.all) {
+      throw CliError(ExitCode::BadInput, "--all does not apply to list, monitor and doctor");
     }
     if (list->parsed()) return listPrinters(options.json);
+    if (doctor->parsed()) {
+      return exitStatus(
+          runDoctor(options.json, std::chrono::milliseconds(options.settleMs), timeout, std::cout));
+    }
     if (monitor->parsed()) return runMonitorCommand(options);
     if (info->parsed()) return runPrinterCommand(options, infoCommand(timeout));
     if (read->parsed()) {

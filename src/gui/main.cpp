@@ -18,6 +18,7 @@
 #include "gui/qt_ui_thread.h"
 #include "gui/simulated_printer_attach.h"
 #include "gui/steady_clock.h"
+#include "link/linux/doctor/connection_doctor.h"
 #include "link/linux/hotplug_monitor.h"
 #include "link/linux/linux_link.h"
 #include "link/linux/usb_discovery.h"
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   QtTimers timers;
   SteadyClock clock;
   QtMessageBoxes messageBoxes;
-  App app({link, uiThread, timers, clock, messageBoxes});
+  LinuxConnectionAdvisor advisor;
+  App app({link, uiThread, timers, clock, messageBoxes, &advisor});
 
   MainWindowWidget window(app.mainWindow(), link, programResources());
   messageBoxes.setParent(&window);
