@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   if (options.simulate != nullptr && !(options.onlyIfAbsent && !enumerateUsbPrinters().empty())) {
     try {
       simulated = attachSimulatedPrinter(link, *options.simulate);
+      printDiagnostic(demoModeText(*options.simulate));
     } catch (const std::system_error& failure) {
       printDiagnostic(std::string("no simulated printer: ") + failure.what());
       return 1;
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         uiThread.whenNoTaskRuns([&app, event] { app.mainWindow().onDeviceChange(event); });
       });
 
+  if (simulated) window.showDemoMode(QString::fromStdString(demoModeText(*options.simulate)));
   window.show();
   return QApplication::exec();
 }
