@@ -2,13 +2,18 @@
 // pseudo-terminal. Prints a table and exits with 1 when a target is missed, 2 when the
 // benchmark could not run.
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "link/linux/linux_link.h"
+#include "link/linux/unique_fd.h"
 #include "read_chain_driver.h"
 #include "sim/simulated_pty.h"
 #include "thread_activity.h"
@@ -37,8 +43,11 @@ constexpr int kChains = kRoundTrips / kRoundTripsPerChain;
 constexpr int kChainRequests = 11;  // identity 4, printing settings 4, USEW network 3
 constexpr auto kRunBound = 2s;
 
+constexpr int kNoiseCutRuns = 20;
+
 constexpr double kIdleWakeUpsTarget = 0.0;
 constexpr double kChainRatioTarget = 1.5;
+const double kNoiseCutTargetMs = Millis(ReceiveWorker::kSilence).count() + 5.0;
 
 struct Failure {
   std::string what;
@@ -50,7 +59,65 @@ struct Figures {
   double roundTripMs;
   double chainMs;
   double chainRatio;
+  double noiseCutMs;
 };
+
+double median(std::vector<double> times) {
+  const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+  std::ranges::nth_element(times, middle);
+  return *middle;
+}
+
+// Tells when a message has reached the sink.
+class ArrivalSink : public MessageSink {
+ public:
+  void onMessage(const Message&) override {
+    std::lock_guard lock(mutex_);
+    arrived_ = std::chrono::steady_clock::now();
+    changed_.notify_all();
+  }
+  std::optional<std::chrono::steady_clock::time_point> wait() {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, kRunBound, [&] { return arrived_.has_value(); })) return {};
+    return std::exchange(arrived_, std::nullopt);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<std::chrono::steady_clock::time_point> arrived_;
+};
+
+// Noise ending in a legacy start, then a whole answer in the same write: 1B 1B read as the
+// packet's length would hold the answer back for good; the framer lets it go at the silence.
+double noiseCutDelivery() {
+  int master = -1;
+  int slave = -1;
+  char name[128];
+  if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) throw Failure{"no pty"};
+  ::close(slave);
+  const UniqueFd printer(master);
+  LinuxLink link;
+  ArrivalSink sink;
+  link.setMessageSink(&sink);
+  if (link.openPath(name, PrinterFamily::Q470, LinkKind::SerialEmulate) != 1) {
+    throw Failure{std::string("the link did not open ") + name};
+  }
+  const std::vector<std::uint8_t> cut{0xEE, 0x01, 0x02, 0x1B, 0x1B, 0x45, 0x02, 0x02, 0x01,
+                                      0x03, 0x02, 0x00, 0x00, 0x00, 0xAB, 0xCD, 0x51, 0x52};
+  std::vector<double> times;
+  for (int i = 0; i < kNoiseCutRuns; ++i) {
+    const auto sent = std::chrono::steady_clock::now();
+    if (::write(printer.get(), cut.data(), cut.size()) != static_cast<ssize_t>(cut.size())) {
+      throw Failure{"cannot write to the pty"};
+    }
+    const auto arrived = sink.wait();
+    if (!arrived) throw Failure{"noise-cut answer: not delivered within the bound"};
+    times.push_back(Millis(*arrived - sent).count());
+  }
+  link.close();
+  return median(times);
+}
 
 pid_t onlyNewThread(const std::set<pid_t>& before, const std::set<pid_t>& after) {
   std::vector<pid_t> added;
@@ -86,12 +153,6 @@ void record(std::vector<double>& times, bool warmUp, const char* what, int expec
   if (!warmUp) times.push_back(Millis(run->elapsed).count());
 }
 
-double median(std::vector<double> times) {
-  const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
-  std::ranges::nth_element(times, middle);
-  return *middle;
-}
-
 Figures measure() {
   SimOptions options;
   options.family = PrinterFamily::Q470;
@@ -124,6 +185,7 @@ Figures measure() {
   figures.chainMs = median(chains);
   figures.chainRatio = figures.chainMs / (kChainRequests * figures.roundTripMs);
   link.close();
+  figures.noiseCutMs = noiseCutDelivery();
   return figures;
 }
 
@@ -150,6 +212,7 @@ std::string verdict(bool met) {
 bool report(const Figures& f) {
   const bool idleMet = f.idleWakeUpsPerSecond <= kIdleWakeUpsTarget;
   const bool chainMet = f.chainRatio <= kChainRatioTarget;
+  const bool noiseCutMet = f.noiseCutMs <= kNoiseCutTargetMs;
   std::printf("z3mq link benchmarks: LinuxLink on a simulated Q470 printer (pseudo-terminal)\n\n");
   row("Measure", "Value", "Target", "Result");
   row(std::string(46, '-'), std::string(24, '-'), std::string(8, '-'), std::string(6, '-'));
@@ -163,7 +226,10 @@ bool report(const Figures& f) {
       format("%.3f ms", f.chainMs));
   row(format("Chain / (%d x round trip)", kChainRequests), format("%.2f", f.chainRatio),
       format("<= %.1f", kChainRatioTarget), verdict(chainMet));
-  return idleMet && chainMet;
+  row(format("Noise-cut answer, last byte to sink, median of %d", kNoiseCutRuns),
+      format("%.1f ms", f.noiseCutMs), format("<= %.0f ms", kNoiseCutTargetMs),
+      verdict(noiseCutMet));
+  return idleMet && chainMet && noiseCutMet;
 }
 
 }  // namespace

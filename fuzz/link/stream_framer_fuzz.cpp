@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the framer, cut into reads by the input's first bytes, and checks that
-// every delivered message is complete by its kind's rule, fits the buffer, appears in the input
-// in order, and that the cuts change nothing.
+// Feeds arbitrary bytes to the framer, cut into reads by the input's first bytes with silences
+// after some reads, and checks that every delivered message is complete by its kind's rule, fits
+// the buffer, appears in the input in order, that a silence leaves the framer idle, and that
+// cuts between silences change nothing.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,8 +33,10 @@ void checkComplete(const Message& m) {
   switch (m.kind) {
     case MessageKind::Legacy: {
       require(n >= 7 && b[0] == 0x01 && b[1] == 0x02 && b[n - 2] == 0x03 && b[n - 1] == 0x04);
-      const std::size_t declared = le16(b, 2) + 7;
-      require(declared > StreamFramer::kCapacity || n >= declared);
+      // Past its N + 7 bytes a packet ends at its first trailer.
+      const std::array<std::uint8_t, 2> trailer{0x03, 0x04};
+      const auto first = std::search(b.begin() + 5, b.end(), trailer.begin(), trailer.end());
+      require(n <= le16(b, 2) + 7 || first == b.end() - 2);
       break;
     }
     case MessageKind::Framed:
@@ -50,8 +54,9 @@ void checkComplete(const Message& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // Byte 0: bits 0-2 say how many of the next bytes give read sizes, used in turn; bits 3-7
-  // repeat the rest up to 32 times, so that messages can outgrow the buffer.
+  // Byte 0: bits 0-2 say how many of the next bytes describe reads, used in turn (bits 0-6: the
+  // read's size less one; bit 7: a silence follows it); bits 3-7 repeat the rest up to 32 times,
+  // so that messages can outgrow the buffer.
   const std::size_t cutCount = std::min<std::size_t>(data[0] & 0x07, size - 1);
   const std::span<const std::uint8_t> cuts(data + 1, cutCount);
   const std::span<const std::uint8_t> body(data + 1 + cutCount, size - 1 - cutCount);
@@ -59,15 +64,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i <= (data[0] >> 3); ++i) stream.insert(stream.end(), body.begin(), body.end());
 
   StreamFramer chunked;
+  StreamFramer whole;  // one read per stretch between silences
   std::vector<Message> fromChunks;
-  for (std::size_t at = 0, read = 0; at < stream.size(); ++read) {
-    const std::size_t want = cutCount == 0 ? stream.size() : cuts[read % cutCount] + 1u;
-    const std::size_t n = std::min(want, stream.size() - at);
-    for (Message& m : chunked.feed(std::span(stream).subspan(at, n))) {
+  std::vector<Message> fromStretches;
+  const auto keep = [](std::vector<Message> messages, std::vector<Message>& into) {
+    for (Message& m : messages) {
       checkComplete(m);
-      fromChunks.push_back(std::move(m));
+      into.push_back(std::move(m));
     }
+  };
+  std::size_t stretchStart = 0;
+  for (std::size_t at = 0, read = 0; at < stream.size(); ++read) {
+    const std::uint8_t cut = cutCount == 0 ? 0x7F : cuts[read % cutCount];
+    const std::size_t n = cutCount == 0
+                              ? stream.size()
+                              : std::min<std::size_t>((cut & 0x7Fu) + 1u, stream.size() - at);
+    keep(chunked.feed(std::span(stream).subspan(at, n)), fromChunks);
     at += n;
+    if ((cut & 0x80) != 0 || at == stream.size()) {
+      keep(whole.feed(std::span(stream).subspan(stretchStart, at - stretchStart)), fromStretches);
+      stretchStart = at;
+      require(chunked.gathering() == whole.gathering());
+    }
+    if ((cut & 0x80) != 0) {
+      keep(chunked.silence(), fromChunks);
+      keep(whole.silence(), fromStretches);
+      require(!chunked.gathering() && !whole.gathering());
+    }
   }
 
   std::size_t from = 0;
@@ -78,13 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     from = static_cast<std::size_t>(found - stream.begin()) + m.bytes.size();
   }
 
-  StreamFramer whole;
-  const std::vector<Message> fromOneRead = whole.feed(stream);
-  require(fromOneRead.size() == fromChunks.size());
+  require(fromStretches.size() == fromChunks.size());
   for (std::size_t i = 0; i < fromChunks.size(); ++i) {
-    require(fromOneRead[i].kind == fromChunks[i].kind &&
-            fromOneRead[i].bytes == fromChunks[i].bytes);
+    require(fromStretches[i].kind == fromChunks[i].kind &&
+            fromStretches[i].bytes == fromChunks[i].bytes);
   }
-  require(chunked.gathering() == whole.gathering());
   return 0;
 }

@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kShortName = "z3mq";
 constexpr int kAuxReportLogColour = 1;
+constexpr int kLinkFailureLogColour = 0;
 // Red, as device arrivals and removals: a printer that would not open is one of them.
 constexpr int kOpenFailureLogColour = 0;
 
@@ -140,7 +141,19 @@ void MainWindow::setAccepting(bool accepting) {
   services_.uiThread.setAccepting(accepting);
 }
 
+void MainWindow::onReceiveEnded(std::string_view text) {
+  const std::string line = std::string(text) + "\n";
+  services_.uiThread.runAndWait([&] { log_.append(kLinkFailureLogColour, line); });
+}
+
 void MainWindow::dispatch(const Message& message) {
+  // A close from inside the handler (its message box, a timer or button meanwhile) must not
+  // wait for the worker that waits for this handler.
+  struct Running {
+    int& count;
+    explicit Running(int& c) : count(c) { ++count; }
+    ~Running() { --count; }
+  } running{handlersRunning_};
   switch (message.kind) {
     case MessageKind::Legacy:
       z3m_->onLegacyPacket(message.bytes);

@@ -84,6 +84,8 @@ class MainWindow : public MessageSink {
   // MessageSink: called by the receive worker.
   void onMessage(const Message& message) override;
   void setAccepting(bool accepting) override;
+  void onReceiveEnded(std::string_view text) override;
+  bool insideHandler() const override { return handlersRunning_ > 0; }
 
  private:
   void dispatch(const Message& message);
@@ -102,6 +104,7 @@ class MainWindow : public MessageSink {
   Q470Shell q470Shell_;
   std::optional<Z3MFamily> z3m_;
   std::optional<Dialog> defaultPage_;
+  int handlersRunning_ = 0;  // UI thread only
 };
 
 }  // namespace z3mq

@@ -1,5 +1,7 @@
 #include "cli/printer_channel.h"
 
+#include "cli/cli_error.h"
+#include "cli/message_description.h"
 #include "cli/trace.h"
 
 namespace z3mq {
@@ -9,12 +11,13 @@ PrinterChannel::PrinterChannel(Link& link, Trace* trace) : link_(link), trace_(t
 }
 
 void PrinterChannel::send(std::span<const std::uint8_t> bytes, bool expectsAnswer) {
-  if (trace_ != nullptr) trace_->sent(bytes);
-  if (expectsAnswer) {
-    sendExpectingAnswer(link_, bytes);
-  } else {
-    link_.write(bytes);
+  const bool sent = expectsAnswer ? sendExpectingAnswer(link_, bytes) : link_.write(bytes);
+  if (!sent) {
+    // Nothing after it may go out, and nothing may be reported as sent.
+    throw CliError(ExitCode::NoAnswer, "the printer did not take the " + describeSent(bytes) +
+                                           " (write failed or timed out)");
   }
+  if (trace_ != nullptr) trace_->sent(bytes);
 }
 
 std::optional<Message> PrinterChannel::next(MessageKind kind, Deadline deadline) {

@@ -29,7 +29,8 @@ class PrinterChannel final : public MessageSink {
 
   Link& link() { return link_; }
 
-  // One write of the whole request; an answer is then pending when expectsAnswer is set.
+  // One write of the whole request; an answer is then pending when expectsAnswer is set. Throws
+  // CliError (ExitCode::NoAnswer) naming the request when the printer did not take it all.
   void send(std::span<const std::uint8_t> bytes, bool expectsAnswer);
 
   // The next received message of this kind, or nullopt when none has come by the deadline.

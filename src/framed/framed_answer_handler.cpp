@@ -61,7 +61,7 @@ void FramedAnswerHandler::handle(std::span<const std::uint8_t> frame) {
       return;  // acknowledgements and codes we do not know
   }
   if (const auto next = nextReadRequest(code, answer->payload, link_.session().capabilityCode)) {
-    sendFramedRequest(link_, *next);
+    sendFramedRequest(link_, window_, *next);
   }
   if (code == FramedCode::ReadBlackMark && window_.currentTabItem() == kNetworkTab) {
     networkPage_.applyNetworkCapability();

@@ -14,11 +14,15 @@ namespace {
 constexpr int kPrintSettingsTab = 0;
 constexpr int kLogRed = 0;
 
-void sendAll(Link& link, const std::vector<FramedRequest>& requests) {
-  for (const FramedRequest& request : requests) sendFramedRequest(link, request);
-}
-
 }  // namespace
+
+// A printer that stopped taking data gets no further request of the operation, so the window
+// waits for at most one write bound.
+void Q470Controller::sendAll(const std::vector<FramedRequest>& requests) {
+  for (const FramedRequest& request : requests) {
+    if (!sendFramedRequest(link_, window_, request)) return;
+  }
+}
 
 Q470Controller::Q470Controller(Link& link, Q470Window& window, MessageBoxService& messageBoxes)
     : link_(link),
@@ -29,7 +33,7 @@ Q470Controller::Q470Controller(Link& link, Q470Window& window, MessageBoxService
       answers_(link, window, printPage_, networkPage_) {}
 
 void Q470Controller::read() {
-  sendFramedRequest(link_, {FramedCode::ReadModelName, {}});
+  sendAll({{FramedCode::ReadModelName, {}}});
 }
 
 void Q470Controller::write(int currentTab) {
@@ -50,7 +54,7 @@ void Q470Controller::writePrintSettings() {
   if (write.codePageLeftOut) {
     window_.appendLog(kLogRed, "WriteCodePage not sent: the Codepage list has no selection\n");
   }
-  sendAll(link_, write.requests);
+  sendAll(write.requests);
 }
 
 void Q470Controller::writeNetworkSettings() {
@@ -64,7 +68,7 @@ void Q470Controller::writeNetworkSettings() {
     messageBoxes_.show(*failure);
     return;
   }
-  sendAll(link_, networkWriteRequests(capabilityCode, settings));
+  sendAll(networkWriteRequests(capabilityCode, settings));
 }
 
 }  // namespace z3mq

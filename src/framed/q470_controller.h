@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "framed/codec/frame.h"
 #include "framed/framed_answer_handler.h"
 #include "framed/network_page.h"
 #include "framed/print_settings_page.h"
@@ -40,6 +42,7 @@ class Q470Controller {
  private:
   void writePrintSettings();
   void writeNetworkSettings();
+  void sendAll(const std::vector<FramedRequest>& requests);
 
   Link& link_;
   Q470Window& window_;

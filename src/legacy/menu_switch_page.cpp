@@ -60,7 +60,7 @@ void MenuSwitchPage::show(const MenuSelections& selections) {
 }
 
 void MenuSwitchPage::read() {
-  sendRequest(shell_.link, menuReadRequest());
+  send(menuReadRequest(), "menu read request");
 }
 
 void MenuSwitchPage::write() {
@@ -68,22 +68,29 @@ void MenuSwitchPage::write() {
   for (int id : encoding.unselectedListIds) {
     shell_.log(kZ3MNoteColour, listName(fieldOf(id)) + " has no selection: sent as 0\n");
   }
-  sendRequest(shell_.link, menuWriteRequest(encoding.block));
+  send(menuWriteRequest(encoding.block), "menu write request");
 }
 
 void MenuSwitchPage::reset() {
-  sendRequest(shell_.link, resetRequest());
+  send(resetRequest(), "reset request");
   shell_.log(kZ3MLogColour, "Reset Printer Device\n");
 }
 
 void MenuSwitchPage::printSettingPage() {
-  sendRequest(shell_.link, settingPageRequest());
+  send(settingPageRequest(), "setting page request");
   shell_.log(kZ3MLogColour, "Print Setting Page\n");
 }
 
 void MenuSwitchPage::printAscii() {
   if (shell_.link.session().opened == 0 || !shell_.search.identityReceived) return;
-  shell_.link.write(asciiTestLine());
+  const std::span<const std::uint8_t> line = asciiTestLine();
+  send({{line.begin(), line.end()}, false}, "ASCII test line");
+}
+
+void MenuSwitchPage::send(const LegacyRequest& request, std::string_view name) {
+  if (!sendRequest(shell_.link, request) && shell_.link.portValid()) {
+    shell_.log(kZ3MFailureColour, "Write failed: " + std::string(name) + "\n");
+  }
 }
 
 }  // namespace z3mq

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "legacy/codec/menu_block.h"
+#include "legacy/codec/requests.h"
 #include "legacy/z3m_shell.h"
 #include "ui/dialog.h"
 
@@ -30,6 +33,8 @@ class MenuSwitchPage {
   void reset();
 
  private:
+  // Sends the request; a write the printer did not take is logged in red under its name.
+  void send(const LegacyRequest& request, std::string_view name);
   void printSettingPage();
   void printAscii();
 

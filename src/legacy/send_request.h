@@ -5,13 +5,11 @@
 
 namespace z3mq {
 
-// One write of the whole request; a request that expects an answer marks it pending.
-inline void sendRequest(Link& link, const LegacyRequest& request) {
-  if (request.expectsAnswer) {
-    sendExpectingAnswer(link, request.bytes);
-  } else {
-    link.write(request.bytes);
-  }
+// One write of the whole request; a request that expects an answer marks it pending. Returns
+// whether the printer took it.
+inline bool sendRequest(Link& link, const LegacyRequest& request) {
+  return request.expectsAnswer ? sendExpectingAnswer(link, request.bytes)
+                               : link.write(request.bytes);
 }
 
 }  // namespace z3mq

@@ -24,6 +24,8 @@ struct Z3MShell {
 
 // The colour of every line the family writes to the activity log (blue).
 inline constexpr int kZ3MLogColour = 1;
+// The colour of a request that the printer did not take (red).
+inline constexpr int kZ3MFailureColour = 0;
 // The colour of our own notes about what was sent in place of a missing value (teal).
 inline constexpr int kZ3MNoteColour = 2;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -27,9 +28,17 @@ class Link {
   // Whether a device handle is held; writers skip their write while it is not.
   virtual bool portValid() const = 0;
 
-  // One write call with the whole request; skipped while the port is invalid. The result is not
-  // examined by callers.
-  virtual void write(std::span<const std::uint8_t> bytes) = 0;
+  // Writes the whole request, bounded in time by kWriteBound. Returns true when every byte has
+  // been handed to the device, false when the port is invalid (nothing is written), the device
+  // refused the write or did not take all of it within the bound. After false, part of the
+  // request may have left. Callable from any thread.
+  virtual bool write(std::span<const std::uint8_t> bytes) = 0;
+
+  // A printer takes a request in a few milliseconds; one that is mid-print or briefly busy on
+  // USB may hold a write back for a while, which must not fail. One that has stopped taking data
+  // (out of paper on a printer-class link, say) must not freeze the caller: an operation stops
+  // at its first failed write, so the UI thread waits at most this long per operation.
+  static constexpr std::chrono::milliseconds kWriteBound{500};
 
   PrinterSession& session() { return session_; }
   const PrinterSession& session() const { return session_; }
@@ -46,10 +55,11 @@ class Link {
 };
 
 // Writes a request that expects an answer: the write (skipped while the port is invalid), then
-// responsePending, which is set even when nothing was written.
-inline void sendExpectingAnswer(Link& link, std::span<const std::uint8_t> bytes) {
-  link.write(bytes);
+// responsePending, which is set even when nothing was written. Returns what write() returned.
+inline bool sendExpectingAnswer(Link& link, std::span<const std::uint8_t> bytes) {
+  const bool sent = link.write(bytes);
   link.session().responsePending = 1;
+  return sent;
 }
 
 }  // namespace z3mq

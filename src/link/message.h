@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace z3mq {
@@ -30,6 +31,15 @@ class MessageSink {
   // onMessage must return without waiting for another thread, so that closing never deadlocks
   // with a hand-off that waits for the thread that is closing.
   virtual void setAccepting(bool accepting) { (void)accepting; }
+
+  // Whether the calling thread is running one of this sink's handlers at this moment (a close
+  // from inside a message box that a handler opened, say). A worker waiting for that handler
+  // cannot be waited for by that thread.
+  virtual bool insideHandler() const { return false; }
+
+  // The device hung up and nothing more will be received on this channel; text says so in a
+  // line fit for a log. Called once, on the receive worker, like onMessage.
+  virtual void onReceiveEnded(std::string_view text) { (void)text; }
 };
 
 }  // namespace z3mq

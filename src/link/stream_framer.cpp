@@ -24,10 +24,13 @@ constexpr std::array<StartSequence, 4> kStarts{{
 constexpr std::size_t kFrameLengthLow = 7;
 constexpr std::size_t kFrameLengthHigh = 8;
 constexpr std::size_t kFrameHeaderSize = 13;
-// Offsets of a legacy packet's length field N; the packet is N + kLegacyOverhead bytes.
+// Offsets of a legacy packet's length field N; the packet is N + kLegacyOverhead bytes, of which
+// kLegacyHeaderSize come before the body.
 constexpr std::size_t kLegacyLengthLow = 2;
 constexpr std::size_t kLegacyLengthHigh = 3;
+constexpr std::size_t kLegacyHeaderSize = 5;
 constexpr std::size_t kLegacyOverhead = 7;
+constexpr std::size_t kLegacyShortest = kLegacyHeaderSize + 2;
 
 enum class StartMatch { None, Partial, Whole };
 
@@ -55,23 +58,47 @@ std::size_t littleEndian16(const std::vector<std::uint8_t>& bytes, std::size_t l
 
 std::vector<Message> StreamFramer::feed(std::span<const std::uint8_t> bytes) {
   std::vector<Message> out;
-  for (const std::uint8_t byte : bytes) {
-    if (gathering_) {
-      gather(byte, out);
-    } else {
-      seek(byte);
-    }
+  consume(std::deque<std::uint8_t>(bytes.begin(), bytes.end()), out);
+  return out;
+}
+
+std::vector<Message> StreamFramer::silence() {
+  std::vector<Message> out;
+  if (!gathering_) {
+    reset();
+    return out;
   }
+  if (kind_ == MessageKind::Legacy && bytes_.size() >= kLegacyShortest && endsWithTrailer()) {
+    deliver(out);
+    return out;
+  }
+  std::deque<std::uint8_t> rest(bytes_.begin() + 1, bytes_.end());
+  reset();
+  consume(std::move(rest), out);
+  reset();
   return out;
 }
 
 void StreamFramer::reset() {
   bytes_.clear();
   gathering_ = false;
+  firstTrailerEnd_ = 0;
 }
 
 bool StreamFramer::gathering() const {
   return gathering_;
+}
+
+void StreamFramer::consume(std::deque<std::uint8_t> input, std::vector<Message>& out) {
+  while (!input.empty()) {
+    const std::uint8_t byte = input.front();
+    input.pop_front();
+    if (gathering_) {
+      gather(byte, input, out);
+    } else {
+      seek(byte);
+    }
+  }
 }
 
 void StreamFramer::seek(std::uint8_t byte) {
@@ -91,7 +118,8 @@ void StreamFramer::seek(std::uint8_t byte) {
   }
 }
 
-void StreamFramer::gather(std::uint8_t byte, std::vector<Message>& out) {
+void StreamFramer::gather(std::uint8_t byte, std::deque<std::uint8_t>& input,
+                          std::vector<Message>& out) {
   if (bytes_.size() == kCapacity) {
     reset();
     seek(byte);
@@ -103,10 +131,24 @@ void StreamFramer::gather(std::uint8_t byte, std::vector<Message>& out) {
     reset();
     return;
   }
-  if (complete()) {
-    out.push_back(Message{kind_, std::move(bytes_)});
-    reset();
+  if (kind_ == MessageKind::Legacy && firstTrailerEnd_ == 0 && bytes_.size() >= kLegacyShortest &&
+      endsWithTrailer()) {
+    firstTrailerEnd_ = bytes_.size();
   }
+  if (complete()) {
+    deliver(out);
+  } else if (legacyNotTrusted()) {
+    // The packet ends at its first trailer; what came after it goes round again.
+    input.insert(input.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(firstTrailerEnd_),
+                 bytes_.end());
+    bytes_.resize(firstTrailerEnd_);
+    deliver(out);
+  }
+}
+
+void StreamFramer::deliver(std::vector<Message>& out) {
+  out.push_back(Message{kind_, std::move(bytes_)});
+  reset();
 }
 
 bool StreamFramer::complete() const {
@@ -124,13 +166,20 @@ bool StreamFramer::complete() const {
 }
 
 bool StreamFramer::legacyComplete() const {
-  if (bytes_.size() < kLegacyOverhead) return false;
+  if (bytes_.size() < kLegacyShortest) return false;
   const std::size_t declared =
       littleEndian16(bytes_, kLegacyLengthLow, kLegacyLengthHigh) + kLegacyOverhead;
-  if (declared <= kCapacity && bytes_.size() <= declared) {
-    return bytes_.size() == declared && endsWithTrailer();
-  }
-  return endsWithTrailer();
+  if (declared <= kCapacity && bytes_.size() < declared) return false;
+  // At N + 7 bytes, or past them with no trailer before: the first trailer ends the packet.
+  return endsWithTrailer() && (bytes_.size() == declared || firstTrailerEnd_ == bytes_.size());
+}
+
+// N + 7 bytes are here, they do not end with 03 04, and an earlier 03 04 did end the packet.
+bool StreamFramer::legacyNotTrusted() const {
+  if (kind_ != MessageKind::Legacy || firstTrailerEnd_ == 0) return false;
+  const std::size_t declared =
+      littleEndian16(bytes_, kLegacyLengthLow, kLegacyLengthHigh) + kLegacyOverhead;
+  return bytes_.size() == declared;
 }
 
 bool StreamFramer::endsWithTrailer() const {

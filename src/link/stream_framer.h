@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -10,9 +11,9 @@
 namespace z3mq {
 
 // Turns the bytes of successive reads into complete messages of the three kinds. Pure: no I/O,
-// no threads. Every complete message is delivered exactly once and in order, whether it is split
-// over reads or several arrive in one read; garbage between messages is skipped; a message that
-// would grow past kCapacity bytes is dropped without writing past the buffer.
+// no threads, no clock. Every complete message is delivered exactly once and in order, whether
+// it is split over reads or several arrive in one read; garbage between messages is skipped; a
+// message that would grow past kCapacity bytes is dropped without writing past the buffer.
 //
 // The framer works byte by byte, so where the reads are cut never changes what comes out.
 // While idle it looks for a start anywhere in the bytes, also one split across reads:
@@ -26,18 +27,28 @@ namespace z3mq {
 //   auxiliary report  at the first 00 after 37 59;
 //   legacy packet     at N + 7 bytes (N from bytes 2-3, little-endian) when those end with 03 04,
 //                     so 03 04 inside the body (a menu switch block, say) does not cut it short.
-//                     When they do not end with 03 04, or N + 7 would not fit, N is not trusted
-//                     and the packet completes at the first 03 04 after that point; so a packet
-//                     whose N is too small still gets through. One whose N is too large waits
-//                     for N + 7 bytes before the trailer counts.
+//                     When they do not, N is not trusted: the packet completes at the first
+//                     03 04 after its five header bytes, and what followed it is framed again,
+//                     so two packets never merge. The same when N + 7 would not fit.
 // A message that would grow past kCapacity is dropped, and the search for a start goes on with
 // the byte that did not fit.
+//
+// The reader calls silence() when no byte has come for a while during a message. A start seen
+// in noise would otherwise hold every later message hostage (a legacy N of 1B 1B waits for
+// 6946 bytes); silence() resolves it and leaves the framer idle, so a message that begins after
+// the silence is delivered intact whatever came before.
 class StreamFramer {
  public:
   static constexpr std::size_t kCapacity = 13000;
 
   // Feeds the bytes of one read; returns the messages they complete, in order.
   std::vector<Message> feed(std::span<const std::uint8_t> bytes);
+
+  // Nothing has arrived for a while. A legacy packet that ends with 03 04 is delivered as it is;
+  // any other message being gathered is taken for a false start: its bytes from the second on
+  // are searched again and the complete messages found there are returned. Whatever is left
+  // (also a start cut short) is dropped and the framer is idle.
+  std::vector<Message> silence();
 
   // Forgets a message being gathered (the channel calls this on every open).
   void reset();
@@ -46,16 +57,21 @@ class StreamFramer {
   bool gathering() const;
 
  private:
+  void consume(std::deque<std::uint8_t> input, std::vector<Message>& out);
   void seek(std::uint8_t byte);
-  void gather(std::uint8_t byte, std::vector<Message>& out);
+  void gather(std::uint8_t byte, std::deque<std::uint8_t>& input, std::vector<Message>& out);
   bool complete() const;
   bool legacyComplete() const;
+  bool legacyNotTrusted() const;
   bool endsWithTrailer() const;
+  void deliver(std::vector<Message>& out);
 
   // While gathering: the message so far. While idle: the bytes that may yet become a start.
   std::vector<std::uint8_t> bytes_;
   MessageKind kind_ = MessageKind::Legacy;
   bool gathering_ = false;
+  // Legacy packets: the length up to and including the first 03 04 after the header, 0 if none.
+  std::size_t firstTrailerEnd_ = 0;
 };
 
 }  // namespace z3mq

@@ -35,7 +35,10 @@ class OutputQueue {
   struct Pending {
     SimTime due;
     std::vector<std::uint8_t> bytes;
+    bool noise = false;  // garbage sent on its own; not a message
   };
+
+  void insert(Pending pending);
 
   void appendShaped(std::vector<std::uint8_t> write, std::vector<SimWrite>& out) const;
 

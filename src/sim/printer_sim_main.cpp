@@ -105,6 +105,15 @@ int main(int argc, char** argv) {
                          text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
         return hex ? std::string() : std::string("expects pairs of hexadecimal digits");
       });
+  long garbagePauseMs = 0;
+  std::size_t stopReadingAfter = 0;
+  app.add_option("--garbage-pause-ms", garbagePauseMs,
+                 "send the garbage on its own this long before each message")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--overstate-length", options.faults.legacyLengthOverstatement,
+                 "claim K more bytes in every legacy packet's length field");
+  auto* stopReading = app.add_option("--stop-reading-after", stopReadingAfter,
+                                     "stop reading the host's writes after N bytes");
   auto* vanish = app.add_option("--vanish-after", vanishAfter, "go away after K messages");
   app.add_flag("--refuse-writes", options.faults.refuseWrites, "Z3M: refuse menu writes");
   app.add_option("--ignore-write", ignoredWrites,
@@ -127,6 +136,8 @@ int main(int argc, char** argv) {
   options.faults.answerDelay = std::chrono::milliseconds(delayMs);
   options.faults.garbage = hexBytes(garbage);
   if (vanish->count() > 0) options.faults.vanishAfter = vanishAfter;
+  options.faults.garbagePause = std::chrono::milliseconds(garbagePauseMs);
+  if (stopReading->count() > 0) options.faults.stopReadingAfter = stopReadingAfter;
   if (!model.empty()) options.q470.identity.modelName = options.z3m.identity.modelName = model;
   if (!firmware.empty()) {
     options.q470.identity.firmwareVersion = options.z3m.identity.firmwareVersion = firmware;

@@ -40,6 +40,7 @@ PtyPrinter::PtyPrinter(SimulatedPrinter printer, int fd, EventObserver onEvent, 
       fd_(fd),
       peerFd_(peerFd),
       wakeFd_(makeEventFd()),
+      readBudget_(printer_.faults().stopReadingAfter),
       start_(std::chrono::steady_clock::now()) {
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   thread_ = std::thread([this] { run(); });
@@ -120,9 +121,11 @@ void PtyPrinter::flushLocked() {
 
 bool PtyPrinter::readHost() {
   std::uint8_t buffer[kReadSize];
-  const ::ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  const std::size_t size = std::min(sizeof buffer, readBudget_.value_or(sizeof buffer));
+  const ::ssize_t n = ::read(fd_, buffer, size);
   if (n < 0) return errno == EAGAIN || errno == EINTR;
   if (n == 0) return false;
+  if (readBudget_) *readBudget_ -= static_cast<std::size_t>(n);
   const std::lock_guard lock(mutex_);
   queueLocked(printer_.feed({buffer, static_cast<std::size_t>(n)}));
   reportEventsLocked();
@@ -160,7 +163,9 @@ void PtyPrinter::run() {
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
     nfds_t count = 1;
     if (fd_ >= 0 && !hungUp) {
-      fds[1] = {fd_, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0};
+      // A printer that has stopped reading leaves the host's writes in the queue.
+      const bool reading = readBudget_.value_or(1) > 0;
+      fds[1] = {fd_, static_cast<short>((reading ? POLLIN : 0) | (wantWrite ? POLLOUT : 0)), 0};
       count = 2;
     }
     if (::poll(fds, count, timeoutMs) < 0 && errno != EINTR) break;

@@ -63,7 +63,8 @@ class PtyPrinter {
   int wakeFd_;
   std::optional<std::chrono::steady_clock::time_point> vanishedAt_;
   std::deque<SimWrite> outbox_;
-  std::size_t outboxOffset_ = 0;  // of the front write, already written
+  std::size_t outboxOffset_ = 0;           // of the front write, already written
+  std::optional<std::size_t> readBudget_;  // bytes still read before the printer stops reading
   bool stopping_ = false;
   const std::chrono::steady_clock::time_point start_;
   std::thread thread_;

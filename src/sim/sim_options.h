@@ -31,6 +31,14 @@ struct SimFaults {
   bool coalesce = false;
   // Written in front of every message.
   std::vector<std::uint8_t> garbage;
+  // When set, the garbage goes out this long before its message, as a write of its own: noise
+  // on the line followed by a quiet moment, as the host's framer must survive.
+  std::chrono::milliseconds garbagePause{0};
+  // Every legacy packet's length field claims this many bytes more than its body has.
+  std::uint16_t legacyLengthOverstatement = 0;
+  // After reading this many bytes from the host the printer stops reading, so the host's
+  // writes fill its queue and then block (a printer out of paper).
+  std::optional<std::size_t> stopReadingAfter;
   // After this many messages the printer goes away and never writes again.
   std::optional<std::size_t> vanishAfter;
   // A Z3M printer refuses menu writes (73 FF 15) and keeps its menu.

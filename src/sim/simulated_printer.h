@@ -63,6 +63,7 @@ class SimulatedPrinter {
   LinkKind linkKind() const { return options_.linkKind; }
   const Q470State& q470() const { return options_.q470; }
   const Z3mState& z3m() const { return options_.z3m; }
+  const SimFaults& faults() const { return options_.faults; }
 
  private:
   void handle(const HostItem& item);

@@ -53,6 +53,15 @@ TEST_F(Q470Write, PrintingSettingsWithBlackMarkDisabledSendFourteenFramesInOrder
   EXPECT_EQ(h.writtenCodes(14), kFourteen);
 }
 
+// A printer that stops taking data mid-operation: the window waits for one write only.
+TEST_F(Q470Write, AFailedWriteStopsTheRestAndIsLoggedInRed) {
+  h.link.failWritesFrom(3);
+  h.family.write(0);
+  EXPECT_EQ(h.writtenCodes(), std::vector<FC>(kFourteen.begin(), kFourteen.begin() + 3));
+  EXPECT_EQ(h.window.log(), std::vector<std::string>{"0 Write failed: WriteHandshaking\n"});
+  EXPECT_TRUE(h.messageBoxes.texts().empty());
+}
+
 TEST_F(Q470Write, DisabledBlackMarkChecksNothing) {
   enterBlackMark("49", "2", "-13", "-24", "x");
   ASSERT_TRUE(printPage().userSelect(print_page::kBlackMarkMode, 0));

@@ -63,10 +63,13 @@ void PrintTo(const Delivery& d, std::ostream* os) {
       << " bytes}";
 }
 
+// In a list of reads, an empty one stands for a silence: nothing came for a while.
+const Bytes kSilence{};
+
 std::vector<Delivery> feedAll(StreamFramer& framer, const std::vector<Bytes>& reads) {
   std::vector<Delivery> delivered;
   for (std::size_t i = 0; i < reads.size(); ++i) {
-    for (Message& m : framer.feed(reads[i])) {
+    for (Message& m : reads[i].empty() ? framer.silence() : framer.feed(reads[i])) {
       delivered.push_back({i, m.kind, std::move(m.bytes)});
     }
   }
@@ -102,7 +105,36 @@ std::vector<FramerCase> framerCases() {
   const Bytes hugeN = {0x01, 0x02, 0xFF, 0xFF, 0x73, 0xFF, 0x06, 0x03, 0x04};
   const Bytes highLength = framed({0x07, 0x08, 0x09}, 0x01, 0x0102);
   const Bytes fullFrame = framed(Bytes(StreamFramer::kCapacity - 13, 0x55));
+  // An answer whose length bytes, read as a legacy N after a stray 01 02, ask for 6946 bytes.
+  const Bytes shortAnswer = {0x1B, 0x1B, 0x45, 0x02, 0x02, 0x01, 0x03, 0x02,
+                             0x00, 0x00, 0x00, 0xAB, 0xCD, 0x51, 0x52};
+  const Bytes overstatedN = {0x01, 0x02, 0x09, 0x00, 0x69, 0x00, 0x00, 0x03, 0x04};
+  const Bytes presence = {0x01, 0x02, 0x01, 0x00, 0x69, 0xFF, 0x03, 0x04};
   return {
+      {"LegacyStartInNoiseThenSilenceThenFrame",
+       {{0xEE, 0x01, 0x02}, kSilence, shortAnswer},
+       {{2, MessageKind::Framed, shortAnswer}}},
+      {"AuxStartInNoiseThenSilenceThenFrame",
+       {{0xEE, 0x37, 0x59}, kSilence, shortAnswer},
+       {{2, MessageKind::Framed, shortAnswer}}},
+      {"FramedStartInNoiseThenSilenceThenFrame",
+       {{0x1B, 0x1B, 0x45, 0x02, 0x02, 0xFF, 0x00}, kSilence, shortAnswer},
+       {{2, MessageKind::Framed, shortAnswer}}},
+      {"LegacyStartInNoiseSwallowingFrameFoundAtSilence",
+       {{0xEE, 0x01, 0x02}, shortAnswer, kSilence, info},
+       {{2, MessageKind::Framed, shortAnswer}, {3, MessageKind::Legacy, info}}},
+      {"FramedStartInNoiseSwallowingFrameFoundAtSilence",
+       {cat({{0x1B, 0x1B, 0x45, 0x02, 0x02}, shortAnswer}), kSilence},
+       {{1, MessageKind::Framed, shortAnswer}}},
+      {"SilenceDeliversLegacyWithOverstatedN",
+       {overstatedN, kSilence},
+       {{1, MessageKind::Legacy, overstatedN}}},
+      {"LegacyWithOverstatedNDoesNotSwallowTheNextPacket",
+       {overstatedN, presence},
+       {{1, MessageKind::Legacy, overstatedN}, {1, MessageKind::Legacy, presence}}},
+      {"SilenceInsideAStartForgetsIt",
+       {{0x1B, 0x1B}, kSilence, info},
+       {{2, MessageKind::Legacy, info}}},
       {"LegacySplitOverThreeReads",
        {slice(info, 0, 3), slice(info, 3, 9), slice(info, 9, info.size())},
        {{2, MessageKind::Legacy, info}}},
@@ -188,21 +220,43 @@ TEST(StreamFramer, ResetForgetsAPartialMessage) {
   EXPECT_EQ(feedAll(framer, {packet}), (std::vector<Delivery>{{0, MessageKind::Legacy, packet}}));
 }
 
-// Valid messages of every kind with garbage between them, cut at random read boundaries, come
-// out exactly as they went in.
-TEST(StreamFramer, RandomStreamsComeOutAsSent) {
-  std::mt19937 rng(20240611);
-  auto number = [&rng](int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(rng);
-  };
-  auto randomBytes = [&](int count, int low) {
+// Random bytes and valid messages of every kind, drawn from one seeded generator.
+class RandomStream {
+ public:
+  explicit RandomStream(unsigned seed) : rng_(seed) {}
+
+  int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+  Bytes bytes(int count, int low = 0) {
     Bytes bytes(static_cast<std::size_t>(count));
     for (auto& b : bytes) b = static_cast<std::uint8_t>(number(low, 0xFF));
     return bytes;
-  };
+  }
+
+  Message message(std::size_t longestFramedPayload) {
+    switch (number(0, 2)) {
+      case 0:
+        return {MessageKind::Legacy, legacy(0x69, bytes(number(0, 40)))};
+      case 1:
+        return {MessageKind::Framed,
+                framed(bytes(number(0, static_cast<int>(longestFramedPayload))),
+                       static_cast<std::uint8_t>(number(1, 2)))};
+      default:
+        return {MessageKind::AuxReport, cat({{0x37, 0x59}, bytes(number(0, 20), 1), {0x00}})};
+    }
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// Valid messages of every kind with garbage between them, cut at random read boundaries, come
+// out exactly as they went in.
+TEST(StreamFramer, RandomStreamsComeOutAsSent) {
+  RandomStream random(20240611);
   // Garbage never holds a byte that could begin a start sequence.
   auto garbage = [&]() {
-    Bytes bytes = randomBytes(number(0, 6), 0);
+    Bytes bytes = random.bytes(random.number(0, 6));
     for (auto& b : bytes) {
       if (b == 0x01 || b == 0x1B || b == 0x37) b = 0xEE;
     }
@@ -214,19 +268,7 @@ TEST(StreamFramer, RandomStreamsComeOutAsSent) {
   for (int i = 0; i < 300; ++i) {
     const Bytes before = garbage();
     stream.insert(stream.end(), before.begin(), before.end());
-    Message m;
-    switch (number(0, 2)) {
-      case 0:
-        m = {MessageKind::Legacy, legacy(0x69, randomBytes(number(0, 40), 0))};
-        break;
-      case 1:
-        m = {MessageKind::Framed,
-             framed(randomBytes(number(0, 600), 0), static_cast<std::uint8_t>(number(1, 2)))};
-        break;
-      default:
-        m = {MessageKind::AuxReport, cat({{0x37, 0x59}, randomBytes(number(0, 20), 1), {0x00}})};
-        break;
-    }
+    Message m = random.message(600);
     stream.insert(stream.end(), m.bytes.begin(), m.bytes.end());
     sent.push_back(std::move(m));
   }
@@ -234,7 +276,8 @@ TEST(StreamFramer, RandomStreamsComeOutAsSent) {
   StreamFramer framer;
   std::vector<Message> received;
   for (std::size_t at = 0; at < stream.size();) {
-    const std::size_t n = std::min(stream.size() - at, static_cast<std::size_t>(number(1, 300)));
+    const std::size_t n =
+        std::min(stream.size() - at, static_cast<std::size_t>(random.number(1, 300)));
     for (Message& m : framer.feed(slice(stream, at, at + n))) received.push_back(std::move(m));
     at += n;
   }
@@ -244,6 +287,52 @@ TEST(StreamFramer, RandomStreamsComeOutAsSent) {
     EXPECT_EQ(received[i].kind, sent[i].kind) << "message " << i;
     EXPECT_EQ(received[i].bytes, sent[i].bytes) << "message " << i;
   }
+}
+
+// Noise drawn from every byte value, start and end bytes included, comes before a silence; each
+// message sent after a silence must come out intact and in order, whatever the noise held.
+TEST(StreamFramer, EveryMessageAfterASilenceSurvivesAnyNoise) {
+  RandomStream random(20261212);
+  const std::vector<Bytes> starts = {{0x01, 0x02}, {0x37, 0x59}, {0x1B, 0x1B, 0x45, 0x02, 0x02}};
+  auto noise = [&]() {
+    Bytes bytes = random.bytes(random.number(0, 12));
+    if (random.number(0, 1) == 1) {
+      const Bytes& start = starts[static_cast<std::size_t>(random.number(0, 2))];
+      bytes.insert(bytes.begin() + random.number(0, static_cast<int>(bytes.size())), start.begin(),
+                   start.end());
+    }
+    return bytes;
+  };
+
+  StreamFramer framer;
+  std::vector<Message> sent;
+  std::vector<Message> received;
+  auto feedCut = [&](const Bytes& bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t n =
+          std::min(bytes.size() - at, static_cast<std::size_t>(random.number(1, 64)));
+      for (Message& m : framer.feed(slice(bytes, at, at + n))) received.push_back(std::move(m));
+      at += n;
+    }
+  };
+  auto silence = [&]() {
+    for (Message& m : framer.silence()) received.push_back(std::move(m));
+    EXPECT_FALSE(framer.gathering());
+  };
+  for (int i = 0; i < 500; ++i) {
+    feedCut(noise());
+    silence();
+    Message m = random.message(300);
+    feedCut(m.bytes);
+    sent.push_back(std::move(m));
+  }
+
+  // Noise may add messages of its own; the sent ones must all be there, in order.
+  std::size_t found = 0;
+  for (const Message& m : received) {
+    if (found < sent.size() && m.kind == sent[found].kind && m.bytes == sent[found].bytes) ++found;
+  }
+  EXPECT_EQ(found, sent.size());
 }
 
 }  // namespace

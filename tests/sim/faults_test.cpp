@@ -95,6 +95,51 @@ TEST(Faults, GarbageGoesInFrontOfEveryMessageAndTheHostSkipsIt) {
   EXPECT_EQ(readFrame(messages[1].bytes)->code, FramedCode::ReadSerialNumber);
 }
 
+// Noise holding each start sequence goes out on its own, a quiet moment before its message; the
+// host's framer resolves it at that silence and gets the message whole.
+TEST(Faults, GarbageWithAPauseGoesOutOnItsOwnBeforeTheMessage) {
+  for (const std::vector<std::uint8_t>& garbage : {std::vector<std::uint8_t>{0xEE, 0x01, 0x02},
+                                                   {0x1B, 0x1B, 0x45, 0x02, 0x02},
+                                                   {0x37, 0x59}}) {
+    SimulatedPrinter printer = q470With([&](SimFaults& f) {
+      f.garbage = garbage;
+      f.garbagePause = 80ms;
+      f.vanishAfter = 1;  // counts messages, not noise
+    });
+    ASSERT_EQ(printer.feed(kReadModelName), std::vector<SimWrite>{garbage});
+    EXPECT_FALSE(printer.vanished());
+    const auto writes = printer.advanceTo(80ms);
+    ASSERT_EQ(writes.size(), 1u);
+    StreamFramer framer;
+    framer.feed(garbage);
+    framer.silence();
+    const auto messages = framer.feed(writes[0]);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].bytes, writes[0]);
+    EXPECT_TRUE(printer.vanished());
+  }
+}
+
+TEST(Faults, OverstatedLegacyLengthStillReachesTheHostOnce) {
+  SimOptions options;
+  options.family = PrinterFamily::Z3M;
+  options.faults.legacyLengthOverstatement = 3;
+  SimulatedPrinter printer(options);
+  const auto writes = printer.feed(informationRequest().bytes);
+  const std::vector<std::uint8_t> packet = joined(writes);
+  ASSERT_GE(packet.size(), 7u);
+  EXPECT_EQ(packet[2] + 256u * packet[3], packet.size() - 7 + 3);
+  // Followed by a second packet, the first still ends at its own trailer; the second, with
+  // nothing after it, is let go when the line falls silent.
+  StreamFramer framer;
+  const std::vector<Message> first = framer.feed(concat({packet, packet}));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].bytes, packet);
+  const std::vector<Message> second = framer.silence();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].bytes, packet);
+}
+
 TEST(Faults, VanishesAfterKMessages) {
   SimulatedPrinter printer = q470With([&](SimFaults& f) { f.vanishAfter = 2; });
   EXPECT_EQ(messagesOf(printer.feed(kReadModelName)).size(), 1u);

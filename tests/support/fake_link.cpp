@@ -51,13 +51,26 @@ bool FakeLink::portValid() const {
   return session().opened != 0;
 }
 
-void FakeLink::write(std::span<const std::uint8_t> bytes) {
-  if (!portValid()) return;
+void FakeLink::failWritesFrom(std::size_t writesFromNow) {
+  std::lock_guard lock{mutex_};
+  writesUntilFailure_ = writesFromNow;
+}
+
+bool FakeLink::write(std::span<const std::uint8_t> bytes) {
+  if (!portValid()) return false;
+  {
+    std::lock_guard lock{mutex_};
+    if (writesUntilFailure_ && (*writesUntilFailure_)-- == 0) {
+      writesUntilFailure_ = 0;
+      return false;
+    }
+  }
   std::vector<Message> answers;
   if (openPrinter_ != nullptr) answers = openPrinter_->answer(bytes);
   std::lock_guard lock{mutex_};
   writes_.emplace_back(bytes.begin(), bytes.end());
   for (Message& answer : answers) pending_.push_back(std::move(answer));
+  return true;
 }
 
 void FakeLink::receive(Message message) {

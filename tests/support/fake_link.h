@@ -26,7 +26,10 @@ class FakeLink : public Link {
   int open() override;
   int close() override;
   bool portValid() const override;
-  void write(std::span<const std::uint8_t> bytes) override;
+  bool write(std::span<const std::uint8_t> bytes) override;
+  // From the given write on (0: the next one), every write fails as a printer that stopped
+  // taking data would; nothing of it is recorded.
+  void failWritesFrom(std::size_t writesFromNow);
 
   // A message the printer sends unasked.
   void receive(Message message);
@@ -51,6 +54,7 @@ class FakeLink : public Link {
   mutable std::mutex mutex_;
   std::vector<std::vector<std::uint8_t>> writes_;
   std::deque<Message> pending_;
+  std::optional<std::size_t> writesUntilFailure_;
   int openCount_ = 0;
   int closeCount_ = 0;
 };

@@ -15,7 +15,6 @@
 namespace z3mq {
 namespace {
 
-constexpr std::chrono::milliseconds kWriteTimeout{1000};
 // A printer that has stopped taking data must not hold up closing for longer than this.
 constexpr std::chrono::milliseconds kDrainTimeout{1000};
 constexpr std::chrono::milliseconds kDrainPoll{2};
@@ -69,10 +68,11 @@ UniqueFd openPrinterNode(const std::string& path, const Diagnostics& diagnostics
   return fd;
 }
 
-bool writeWhole(int fd, std::span<const std::uint8_t> bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + kWriteTimeout;
+bool writeWhole(DeviceIo& io, int fd, std::span<const std::uint8_t> bytes,
+                std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = io.write(fd, bytes.data(), bytes.size());
     if (written > 0) {
       bytes = bytes.subspan(static_cast<std::size_t>(written));
       continue;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "link/diagnostics.h"
+#include "link/linux/device_io.h"
 #include "link/linux/unique_fd.h"
 
 namespace z3mq {
@@ -17,8 +19,9 @@ namespace z3mq {
 UniqueFd openPrinterNode(const std::string& path, const Diagnostics& diagnostics);
 
 // Writes the whole request, carrying on after interruptions, partial writes and a full output
-// queue for at most kWriteTimeout. Returns whether every byte was written.
-bool writeWhole(int fd, std::span<const std::uint8_t> bytes);
+// queue for at most bound. Returns whether every byte was written.
+bool writeWhole(DeviceIo& io, int fd, std::span<const std::uint8_t> bytes,
+                std::chrono::milliseconds bound);
 
 // Before closing a tty: lets written output leave for a bounded while, then discards what the tty
 // still holds (output only when it did not leave in time), so that closing never waits for a

@@ -7,8 +7,9 @@
 
 namespace z3mq {
 
-// Watches USB devices come and go. Its descriptor is non-blocking: the GUI wraps it in a socket
-// notifier, the CLI polls it, and either calls drain() when it is readable.
+// Watches USB devices and the printers' device nodes (tty, usbmisc) come and go. Its descriptor
+// is non-blocking: the GUI wraps it in a socket notifier, the CLI polls it, and either calls
+// drain() when it is readable.
 class HotplugMonitor {
  public:
   HotplugMonitor();
@@ -18,7 +19,9 @@ class HotplugMonitor {
   int fd() const;
 
   // The arrivals (kArrival) and removals (kRemoveComplete) received since the last call, with
-  // Windows-style interface names built from the ids; other actions are skipped.
+  // Windows-style interface names built from the ids of the USB device; other actions are
+  // skipped. One arrival and one removal per device: a printer arrives with its node, leaves
+  // with its USB device.
   std::vector<DeviceEvent> drain();
 
  private:

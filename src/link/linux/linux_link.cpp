@@ -9,6 +9,8 @@ LinuxLink::LinuxLink(Diagnostics diagnostics) : diagnostics_(std::move(diagnosti
 
 LinuxLink::~LinuxLink() {
   close();
+  // A handler that was running when the link closed has returned by now.
+  ending_.clear();
 }
 
 void LinuxLink::replaceDiscovery(std::string path, const PrinterModel& model) {
@@ -42,9 +44,10 @@ int LinuxLink::openPath(const std::string& path, PrinterFamily family, LinkKind 
 }
 
 int LinuxLink::start(UniqueFd device) {
+  joinEndedWorkers();
   framer_.reset();
   auto worker =
-      std::make_unique<ReceiveWorker>(device.get(), session(), framer_, sink(), diagnostics_);
+      std::make_unique<ReceiveWorker>(device.get(), session(), framer_, sink(), diagnostics_, *io_);
   if (!worker->valid()) return 0;
   if (sink() != nullptr) sink()->setAccepting(true);
   if (worker->start() == 0) {
@@ -69,8 +72,17 @@ int LinuxLink::close() {
     std::lock_guard lock(portMutex_);
     discardTtyQueues(port_.get());
   }
-  worker_->stop();
-  worker_.reset();
+  const bool closingInsideHandler = sink() != nullptr && sink()->insideHandler();
+  if (worker_->requestStop() && closingInsideHandler) {
+    // Its handler runs further up this thread: waiting for it would never end. It touches
+    // nothing once the handler returns.
+    ending_.push_back(std::move(worker_));
+  } else {
+    // Prompt: the worker is in poll, on its way out, or leaving a hand-off just released.
+    worker_->stop();
+    worker_.reset();
+  }
+  joinEndedWorkers();
   {
     std::lock_guard lock(portMutex_);
     port_.reset();
@@ -84,9 +96,14 @@ bool LinuxLink::portValid() const {
   return port_.valid();
 }
 
-void LinuxLink::write(std::span<const std::uint8_t> bytes) {
+bool LinuxLink::write(std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(portMutex_);
-  if (port_.valid()) writeWhole(port_.get(), bytes);
+  return port_.valid() && writeWhole(*io_, port_.get(), bytes, kWriteBound);
+}
+
+void LinuxLink::joinEndedWorkers() {
+  std::erase_if(ending_,
+                [](const std::unique_ptr<ReceiveWorker>& worker) { return !worker->running(); });
 }
 
 }  // namespace z3mq

@@ -3,9 +3,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "link/diagnostics.h"
 #include "link/link.h"
+#include "link/linux/device_io.h"
 #include "link/linux/receive_worker.h"
 #include "link/linux/unique_fd.h"
 #include "link/stream_framer.h"
@@ -15,6 +17,11 @@ namespace z3mq {
 // The channel to a USB printer on Linux: discovery through udev, the node held exclusively, a
 // receive worker while open. open(), close() and the destructor run on one thread (the UI
 // thread); write() may be called from any thread. The sink must outlive the open channel.
+//
+// close() never waits for a worker that may be waiting for the closing thread: it releases the
+// sink's hand-off; a worker inside the sink while the closing thread runs one of the sink's
+// handlers (MessageSink::insideHandler) is told to end and left to do so when the handler
+// returns, and is joined later, once it has ended, or by the destructor.
 class LinuxLink final : public Link {
  public:
   explicit LinuxLink(Diagnostics diagnostics = {});
@@ -29,16 +36,22 @@ class LinuxLink final : public Link {
   void replaceDiscovery(std::string path, const PrinterModel& model);
   int close() override;
   bool portValid() const override;
-  void write(std::span<const std::uint8_t> bytes) override;
+  bool write(std::span<const std::uint8_t> bytes) override;
+
+  // The read and write calls to use from the next open on (tests make them fail).
+  void setDeviceIo(DeviceIo& io) { io_ = &io; }
 
  private:
   int start(UniqueFd device);
+  void joinEndedWorkers();
 
   const Diagnostics diagnostics_;
   mutable std::mutex portMutex_;  // writers against close
   UniqueFd port_;
   StreamFramer framer_;
   std::unique_ptr<ReceiveWorker> worker_;
+  std::vector<std::unique_ptr<ReceiveWorker>> ending_;  // told to end while inside the sink
+  DeviceIo* io_ = &systemDeviceIo();
   std::string fixedPath_;
   const PrinterModel* fixedModel_ = nullptr;
 };

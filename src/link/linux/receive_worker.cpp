@@ -2,8 +2,10 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -11,26 +13,60 @@
 namespace z3mq {
 
 ReceiveWorker::ReceiveWorker(int deviceFd, PrinterSession& session, StreamFramer& framer,
-                             MessageSink* sink, Diagnostics diagnostics)
-    : WorkerThread(kStopTimeout, std::move(diagnostics)),
+                             MessageSink* sink, Diagnostics diagnostics, DeviceIo& io)
+    : WorkerThread(kStopTimeout, diagnostics),
       deviceFd_(deviceFd),
       deviceIsTty_(::isatty(deviceFd) == 1),
       session_(session),
       framer_(framer),
       sink_(sink),
+      diagnostics_(std::move(diagnostics)),
+      io_(io),
       wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 ReceiveWorker::~ReceiveWorker() {
   stop();
 }
 
+bool ReceiveWorker::requestStop() {
+  bool inSink = false;
+  {
+    std::lock_guard lock(stopMutex_);
+    stopRequested_ = true;
+    inSink = inSink_;
+  }
+  signal(Event::Exit);
+  wake();
+  return inSink;
+}
+
+int ReceiveWorker::pollTimeout() const {
+  if (backingOff_) return static_cast<int>(backOff_.count());
+  if (framer_.gathering()) return static_cast<int>(kSilence.count());
+  return -1;
+}
+
 int ReceiveWorker::step() {
+  {
+    std::lock_guard lock(stopMutex_);
+    if (stopRequested_) return 0;
+  }
+  const bool watchDevice = !deviceGone_ && !backingOff_;
   std::array<pollfd, 2> fds{
-      {{wakeFd_.get(), POLLIN, 0}, {deviceGone_ ? -1 : deviceFd_, POLLIN, 0}}};
-  if (::poll(fds.data(), fds.size(), -1) < 0) return 0;
+      {{wakeFd_.get(), POLLIN, 0}, {watchDevice ? deviceFd_ : -1, POLLIN, 0}}};
+  const int ready = ::poll(fds.data(), fds.size(), pollTimeout());
+  if (ready < 0) return 0;
   if (fds[0].revents & POLLIN) {
     std::uint64_t count;
     [[maybe_unused]] const ssize_t drained = ::read(wakeFd_.get(), &count, sizeof count);
+  }
+  if (ready == 0) {
+    if (backingOff_) {
+      backingOff_ = false;
+    } else if (framer_.gathering()) {
+      deliver(framer_.silence());
+    }
+    return 0;
   }
   if (fds[1].revents != 0) readDevice(fds[1].revents);
   return 0;
@@ -38,21 +74,59 @@ int ReceiveWorker::step() {
 
 void ReceiveWorker::readDevice(short events) {
   std::array<std::uint8_t, 4096> chunk;
-  const ssize_t n = ::read(deviceFd_, chunk.data(), chunk.size());
+  const ssize_t n = io_.read(deviceFd_, chunk.data(), chunk.size());
   const int error = errno;
   session_.responsePending = 0;
   if (n > 0) {
-    for (const Message& message :
-         framer_.feed(std::span(chunk.data(), static_cast<std::size_t>(n)))) {
-      if (sink_ != nullptr) sink_->onMessage(message);
-    }
+    backOff_ = std::chrono::milliseconds{0};
+    deliver(framer_.feed(std::span(chunk.data(), static_cast<std::size_t>(n))));
     return;
   }
-  const bool nothingYet = n < 0 && (error == EAGAIN || error == EINTR);
-  // A tty that reads 0 bytes after poll said readable has been hung up; a printer-class node
-  // reads 0 for an empty USB packet and goes on.
-  const bool hungUp = (n == 0 && deviceIsTty_) || (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-  if ((n < 0 && !nothingYet) || hungUp) deviceGone_ = true;
+  if (hungUp(events, n, error)) {
+    endReading();
+    return;
+  }
+  // A printer-class node reads 0 for an empty USB packet and goes on.
+  if (n == 0 || error == EAGAIN || error == EINTR) return;
+  backOff_ = std::clamp(backOff_ * 2, kFirstBackOff, kLongestBackOff);
+  backingOff_ = true;
+}
+
+bool ReceiveWorker::hungUp(short events, ssize_t n, int error) const {
+  if ((events & (POLLHUP | POLLNVAL)) != 0) return true;
+  // A tty that reads 0 bytes after poll said readable has been hung up.
+  if (n == 0 && deviceIsTty_) return true;
+  if (n < 0 && (error == ENODEV || error == ENXIO)) return true;
+  // An error condition on a node that udev has already removed.
+  struct stat node {};
+  return (events & POLLERR) != 0 && ::fstat(deviceFd_, &node) == 0 && node.st_nlink == 0;
+}
+
+void ReceiveWorker::endReading() {
+  deviceGone_ = true;
+  const std::string text = "the printer hung up (" + session_.devicePath + "); no longer reading";
+  if (diagnostics_) diagnostics_(text);
+  handOff([&] { sink_->onReceiveEnded(text); });
+}
+
+void ReceiveWorker::deliver(const std::vector<Message>& messages) {
+  for (const Message& message : messages) {
+    if (!handOff([&] { sink_->onMessage(message); })) return;
+  }
+}
+
+template <typename Call>
+bool ReceiveWorker::handOff(Call call) {
+  if (sink_ == nullptr) return true;
+  {
+    std::lock_guard lock(stopMutex_);
+    if (stopRequested_) return false;
+    inSink_ = true;
+  }
+  call();
+  std::lock_guard lock(stopMutex_);
+  inSink_ = false;
+  return true;
 }
 
 void ReceiveWorker::wake() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <mutex>
+
+#include "link/linux/device_io.h"
 #include "link/linux/unique_fd.h"
 #include "link/message.h"
 #include "link/session.h"
@@ -9,36 +13,74 @@
 namespace z3mq {
 
 // The receive worker of an open channel. Each step sleeps in poll on the device and a wake-up
-// eventfd, so a silent printer costs no wake-ups; whatever has arrived is read, fed to the
-// framer and every complete message is handed to the sink, which may wait for the UI thread.
-// Data is read whenever it arrives, on either link kind. A device that hangs up or fails is no
-// longer polled: the worker idles until it is stopped, and the removal event does the rest.
+// eventfd, with no time-out while nothing is being gathered, so a silent printer costs no
+// wake-ups; whatever has arrived is read, fed to the framer and every complete message is handed
+// to the sink, which may wait for the UI thread. Data is read whenever it arrives, on either
+// link kind.
+//
+// A failed read counts as an empty one: the worker reads on after a back-off that grows with
+// each failure in a row. Only a hang-up ends reading: it is reported once through diagnostics
+// and the sink, and the removal event closes the channel.
 class ReceiveWorker final : public WorkerThread {
  public:
   static constexpr std::chrono::milliseconds kStopTimeout{1001};
+  // A printer sends an answer in one go: its bytes follow each other within a few milliseconds
+  // (USB frames are 1 ms apart). 50 ms without a byte in the middle of a message therefore means
+  // the message was a false start in noise or lost its end, while a noise-cut answer still
+  // reaches its handler well within what a user notices.
+  static constexpr std::chrono::milliseconds kSilence{50};
+  // After a failed read the node is left alone for 1 ms, doubling with each failure in a row up
+  // to 100 ms: a transfer error that clears at once costs nothing, and a node that keeps failing
+  // costs at most ten wake-ups a second while an answer after it is late by 100 ms at most.
+  static constexpr std::chrono::milliseconds kFirstBackOff{1};
+  static constexpr std::chrono::milliseconds kLongestBackOff{100};
 
-  // deviceFd stays owned by the caller and open until stop() has returned.
+  // deviceFd stays owned by the caller and open until stop() has returned or, for a worker that
+  // requestStop() found inside the sink, until requestStop() has returned.
   ReceiveWorker(int deviceFd, PrinterSession& session, StreamFramer& framer, MessageSink* sink,
-                Diagnostics diagnostics);
+                Diagnostics diagnostics, DeviceIo& io = systemDeviceIo());
   ~ReceiveWorker() override;
 
   // Whether the wake-up descriptor could be made; a worker without it must not be started.
   bool valid() const { return wakeFd_.valid(); }
+
+  // Tells the worker to end and touch neither the device nor the framer again. Returns true when
+  // it is inside the sink at this moment: the caller may then be the very thread the sink waits
+  // for and must not wait for the worker; it ends as soon as the sink returns. Otherwise stop()
+  // returns promptly, as the worker is never blocked anywhere but in poll.
+  bool requestStop();
 
  protected:
   int step() override;
   void wake() override;
 
  private:
+  int pollTimeout() const;
   void readDevice(short events);
+  void deliver(const std::vector<Message>& messages);
+  bool hungUp(short events, ssize_t n, int error) const;
+  void endReading();
+  // Calls into the sink unless a stop was requested; false when it was.
+  template <typename Call>
+  bool handOff(Call call);
 
   const int deviceFd_;
   const bool deviceIsTty_;
   PrinterSession& session_;
   StreamFramer& framer_;
   MessageSink* const sink_;
+  const Diagnostics diagnostics_;
+  DeviceIo& io_;
   UniqueFd wakeFd_;
-  bool deviceGone_ = false;  // worker thread only
+
+  std::mutex stopMutex_;
+  bool stopRequested_ = false;
+  bool inSink_ = false;
+
+  // Worker thread only.
+  bool deviceGone_ = false;
+  std::chrono::milliseconds backOff_{0};
+  bool backingOff_ = false;
 };
 
 }  // namespace z3mq

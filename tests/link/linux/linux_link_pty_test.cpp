@@ -2,7 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,16 +135,19 @@ TEST_F(LinuxLinkPty, CloseReturnsInTimeWhileTheSinkHoldsTheWorker) {
   EXPECT_EQ(link.close(), 1);  // closing a closed channel does nothing
 }
 
-TEST_F(LinuxLinkPty, HangUpEndsReadingAndCloseStaysClean) {
+TEST_F(LinuxLinkPty, HangUpEndsReadingOnceAndCloseStaysClean) {
   ASSERT_EQ(open(), 1);
   printer.send(kLegacyInfo);
   ASSERT_TRUE(sink.waitForMessages(1));
   printer.hangUp();
+  ASSERT_TRUE(sink.waitForEnding());
 
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(link.close(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, ReceiveWorker::kStopTimeout);
-  EXPECT_TRUE(diagnostics.empty());
+  ASSERT_EQ(sink.endings().size(), 1u);
+  EXPECT_NE(sink.endings()[0].find("hung up"), std::string::npos);
+  EXPECT_EQ(diagnostics, sink.endings());
 
   PtyPrinter next;  // the same link connects again afterwards
   ASSERT_EQ(link.openPath(next.path(), PrinterFamily::Z3M, LinkKind::SerialEmulate), 1);
@@ -207,6 +214,132 @@ TEST(LinuxLinkAccess, APermissionRefusalNamesTheUdevRule) {
   ASSERT_EQ(diagnostics.size(), 1u);
   EXPECT_NE(diagnostics[0].find("Permission denied"), std::string::npos);
   EXPECT_NE(diagnostics[0].find("packaging/60-z3mq-printers.rules"), std::string::npos);
+}
+
+// Reads or writes that fail the way a driver's do, a given number of times, then pass through.
+class FailingIo : public DeviceIo {
+ public:
+  std::atomic<int> readFailures{0};
+  std::atomic<int> reads{0};
+  std::atomic<int> writeError{0};  // errno of every write while nonzero
+
+  ssize_t read(int fd, void* buffer, std::size_t size) override {
+    ++reads;
+    if (readFailures > 0) {
+      --readFailures;
+      errno = EIO;
+      return -1;
+    }
+    return DeviceIo::read(fd, buffer, size);
+  }
+  ssize_t write(int fd, const void* bytes, std::size_t size) override {
+    if (writeError != 0) {
+      errno = writeError;
+      return -1;
+    }
+    return DeviceIo::write(fd, bytes, size);
+  }
+};
+
+class LinuxLinkReadErrors : public LinuxLinkPty, public ::testing::WithParamInterface<int> {};
+
+// usblp reports a failed transfer once and carries on; a node failing many times in a row is
+// read again after a growing back-off, not in a busy loop.
+TEST_P(LinuxLinkReadErrors, AnAnswerAfterFailedReadsIsDelivered) {
+  FailingIo io;
+  io.readFailures = GetParam();
+  link.setDeviceIo(io);
+  ASSERT_EQ(open(), 1);
+  printer.send(kFramedAnswer);
+  ASSERT_TRUE(sink.waitForMessages(1));
+  EXPECT_EQ(sink.messages()[0].bytes, kFramedAnswer);
+  EXPECT_LE(io.reads.load(), GetParam() + 2);
+  EXPECT_TRUE(sink.endings().empty());
+  EXPECT_TRUE(diagnostics.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pty, LinuxLinkReadErrors, ::testing::Values(1, 12));
+
+TEST_F(LinuxLinkPty, NoiseHoldingAStartDoesNotHoldBackTheNextAnswer) {
+  ASSERT_EQ(open(), 1);
+  printer.send({0xEE, 0x01, 0x02});  // 1B 1B of the answer would read as N = 6939
+  printer.send(kFramedAnswer);
+  ASSERT_TRUE(sink.waitForMessages(1));
+  EXPECT_EQ(sink.messages()[0].bytes, kFramedAnswer);
+}
+
+struct WriteFailureCase {
+  const char* name;
+  int error;  // 0: the printer stops reading and its queue fills up
+  friend void PrintTo(const WriteFailureCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LinuxLinkWriteFailures : public LinuxLinkPty,
+                               public ::testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(LinuxLinkWriteFailures, AFailedWriteReturnsFalseWithinItsBound) {
+  FailingIo io;
+  io.writeError = GetParam().error;
+  link.setDeviceIo(io);
+  ASSERT_EQ(open(), 1);
+  const Bytes request(64 * 1024, 0x55);  // more than a pseudo-terminal's queue holds
+
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(link.write(request));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kBound);
+
+  // Closing does not wait for the printer either.
+  const auto closing = std::chrono::steady_clock::now();
+  EXPECT_EQ(link.close(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, kBound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pty, LinuxLinkWriteFailures,
+                         ::testing::Values(WriteFailureCase{"PrinterStopsReading", 0},
+                                           WriteFailureCase{"NodeFails", EIO}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A handler that runs on the closing thread itself (a message box of the handler, a timer or a
+// button inside it) cannot be released by the hand-off; close must not wait for it.
+TEST_F(LinuxLinkPty, CloseInsideARunningHandlerReturnsAtOnce) {
+  class RunningHandler : public MessageSink {
+   public:
+    void onMessage(const Message&) override {
+      std::unique_lock lock(mutex);
+      entered = true;
+      changed.notify_all();
+      changed.wait_for(lock, kBound, [&] { return released; });
+    }
+    bool insideHandler() const override { return true; }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+  } handler;
+  link.setMessageSink(&handler);
+  ASSERT_EQ(open(), 1);
+  printer.send(kLegacyInfo);
+  {
+    std::unique_lock lock(handler.mutex);
+    ASSERT_TRUE(handler.changed.wait_for(lock, kBound, [&] { return handler.entered; }));
+  }
+
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(link.close(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, ReceiveWorker::kStopTimeout);
+  EXPECT_FALSE(link.portValid());
+  printer.send(kLegacyInfo);  // the ending worker reads nothing more
+  {
+    std::lock_guard lock(handler.mutex);
+    handler.released = true;
+  }
+  handler.changed.notify_all();
+
+  link.setMessageSink(&sink);
+  ASSERT_EQ(open(), 1);  // the node is free again
+  printer.send(kAuxReport);
+  ASSERT_TRUE(sink.waitForMessages(1));
+  EXPECT_EQ(sink.messages()[0].bytes, kAuxReport);
 }
 
 }  // namespace

@@ -170,59 +170,94 @@ TEST_F(UmockdevLink, RemovalDuringAReadClosesCleanly) {
   EXPECT_EQ(link.session().opened, 0);
   EXPECT_FALSE(link.portValid());
   EXPECT_TRUE(sink.messages().empty());
-  EXPECT_TRUE(diagnostics.empty());
+  // The worker may have seen the hang-up before the close: it says so at most once.
+  EXPECT_LE(diagnostics.size(), 1u);
+  for (const std::string& text : diagnostics) EXPECT_NE(text.find("hung up"), std::string::npos);
 }
 
 struct HotplugCase {
   const char* name;
   std::string idLines;
+  std::string node;  // "" or the node under the device's interface, "tty/ttyACM0"
+  bool onNode;       // the uevent is the node's, not the usb_device's
   const char* action;
-  std::uint32_t code;
-  std::optional<std::string> interfaceName;
+  std::optional<DeviceEvent> expected;
   friend void PrintTo(const HotplugCase& c, std::ostream* out) { *out << c.name; }
 };
+
+bool same(const DeviceEvent& a, const DeviceEvent& b) {
+  return a.code == b.code && a.interfaceName == b.interfaceName;
+}
 
 class UmockdevHotplug : public UmockdevTest, public ::testing::WithParamInterface<HotplugCase> {};
 
 TEST_P(UmockdevHotplug, TurnsUeventsIntoDeviceEvents) {
   const HotplugCase& c = GetParam();
-  add(usbDeviceDescription("1-4", c.idLines));
-  HotplugMonitor monitor;  // after adding, which announces the device itself
+  add(usbDeviceDescription("1-4", c.idLines, c.node));
+  add(usbDeviceDescription("1-9", presentIds(0x046D, 0xC52B)));  // a mouse, as a marker
+  HotplugMonitor monitor;  // after adding, which announces the devices themselves
   ASSERT_TRUE(monitor.valid());
-  uevent(usbDeviceSyspath("1-4") + "/1-4:1.0", c.action);  // interfaces are not watched
-  uevent(usbDeviceSyspath("1-4"), "change");               // neither are other actions
-  uevent(usbDeviceSyspath("1-4"), c.action);
+  const std::string interface = usbDeviceSyspath("1-4") + "/1-4:1.0";
+  uevent(interface, c.action);                // interfaces are not watched
+  uevent(usbDeviceSyspath("1-4"), "change");  // neither are other actions
+  uevent(c.onNode ? interface + "/" + c.node : usbDeviceSyspath("1-4"), c.action);
+  uevent(usbDeviceSyspath("1-9"), "add");
 
+  const DeviceEvent marker{device_event::kArrival, usbInterfaceName(0x046D, 0xC52B, "1-9")};
   std::vector<DeviceEvent> events;
   const auto deadline = std::chrono::steady_clock::now() + kBound;
-  while (events.empty() && std::chrono::steady_clock::now() < deadline) {
+  while ((events.empty() || !same(events.back(), marker)) &&
+         std::chrono::steady_clock::now() < deadline) {
     pollfd readable{monitor.fd(), POLLIN, 0};
-    if (::poll(&readable, 1, 100) == 1) events = monitor.drain();
+    if (::poll(&readable, 1, 100) != 1) continue;
+    for (DeviceEvent& event : monitor.drain()) events.push_back(std::move(event));
   }
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].code, c.code);
-  EXPECT_EQ(events[0].interfaceName, c.interfaceName);
-  EXPECT_TRUE(monitor.drain().empty());
+  ASSERT_FALSE(events.empty());
+  ASSERT_TRUE(same(events.back(), marker));
+  events.pop_back();
+  ASSERT_EQ(events.size(), c.expected ? 1u : 0u);
+  if (c.expected) {
+    EXPECT_EQ(events[0].code, c.expected->code);
+    EXPECT_EQ(events[0].interfaceName, c.expected->interfaceName);
+  }
 }
+
+DeviceEvent arrival(std::uint16_t vendorId, std::uint16_t productId, const std::string& instance) {
+  return {device_event::kArrival, usbInterfaceName(vendorId, productId, instance)};
+}
+
+DeviceEvent removal(std::uint16_t vendorId, std::uint16_t productId, const std::string& instance) {
+  return {device_event::kRemoveComplete, usbInterfaceName(vendorId, productId, instance)};
+}
+
+const std::string kQ470Cdc = presentIds(0x28E9, 0x018A) + "A: serial=Q1\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Uevents, UmockdevHotplug,
     ::testing::Values(
-        HotplugCase{"ArrivalOfACdcPrinter", presentIds(0x28E9, 0x018A) + "A: serial=Q1\n", "add",
-                    device_event::kArrival, usbInterfaceName(0x28E9, 0x018A, "Q1")},
-        HotplugCase{"ArrivalWithoutSerialNamesThePort", presentIds(0x045B, 0x5310), "add",
-                    device_event::kArrival, usbInterfaceName(0x045B, 0x5310, "1-4")},
-        HotplugCase{"ArrivalOfAForeignDevice", presentIds(0x046D, 0xC52B), "add",
-                    device_event::kArrival, usbInterfaceName(0x046D, 0xC52B, "1-4")},
+        // Before its node exists a printer cannot be opened: its usb_device's add says nothing.
+        HotplugCase{"PrinterUsbArrivalIsPassedOver", kQ470Cdc, "tty/ttyACM0", false, "add", {}},
+        HotplugCase{"PrinterArrivesWithItsCdcNode", kQ470Cdc, "tty/ttyACM0", true, "add",
+                    arrival(0x28E9, 0x018A, "Q1")},
+        HotplugCase{"PrinterArrivesWithItsPrinterClassNode", presentIds(0x0FE6, 0x8121),
+                    "usbmisc/lp0", true, "add", arrival(0x0FE6, 0x8121, "1-4")},
+        HotplugCase{"ArrivalWithoutSerialNamesThePort", presentIds(0x045B, 0x5310), "tty/ttyACM0",
+                    true, "add", arrival(0x045B, 0x5310, "1-4")},
+        HotplugCase{"ArrivalOfAForeignDevice", presentIds(0x046D, 0xC52B), "", false, "add",
+                    arrival(0x046D, 0xC52B, "1-4")},
+        // A USB serial adapter is announced by its usb_device, not a second time by its tty.
+        HotplugCase{
+            "ForeignNodeIsPassedOver", presentIds(0x0403, 0x6001), "tty/ttyUSB0", true, "add", {}},
+        HotplugCase{"PrinterNodeRemovalIsPassedOver", kQ470Cdc, "tty/ttyACM0", true, "remove", {}},
+        HotplugCase{"PrinterRemovalFromItsUsbDevice", kQ470Cdc, "tty/ttyACM0", false, "remove",
+                    removal(0x28E9, 0x018A, "Q1")},
         // Once removed, sysfs is gone: the ids come from what the event carries.
-        HotplugCase{"RemovalIdsFromProduct", "E: PRODUCT=45b/5311/100\nE: ID_SERIAL_SHORT=Z9\n",
-                    "remove", device_event::kRemoveComplete,
-                    usbInterfaceName(0x045B, 0x5311, "Z9")},
+        HotplugCase{"RemovalIdsFromProduct", "E: PRODUCT=45b/5311/100\nE: ID_SERIAL_SHORT=Z9\n", "",
+                    false, "remove", removal(0x045B, 0x5311, "Z9")},
         HotplugCase{"RemovalIdsFromVendorAndModel", "E: ID_VENDOR_ID=0fe6\nE: ID_MODEL_ID=8121\n",
-                    "remove", device_event::kRemoveComplete,
-                    usbInterfaceName(0x0FE6, 0x8121, "1-4")},
-        HotplugCase{"RemovalWithoutIdsHasNoName", "", "remove", device_event::kRemoveComplete,
-                    std::nullopt}),
+                    "", false, "remove", removal(0x0FE6, 0x8121, "1-4")},
+        HotplugCase{"RemovalWithoutIdsHasNoName", "", "", false, "remove",
+                    DeviceEvent{device_event::kRemoveComplete, std::nullopt}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

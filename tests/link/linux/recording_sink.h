@@ -3,6 +3,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/message.h"
@@ -30,6 +32,12 @@ class RecordingSink : public MessageSink {
     changed_.notify_all();
   }
 
+  void onReceiveEnded(std::string_view text) override {
+    std::lock_guard lock(mutex_);
+    endings_.emplace_back(text);
+    changed_.notify_all();
+  }
+
   bool waitForMessages(std::size_t count) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, kBound, [&] { return messages_.size() >= count; });
@@ -38,12 +46,21 @@ class RecordingSink : public MessageSink {
     std::lock_guard lock(mutex_);
     return messages_;
   }
+  bool waitForEnding() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kBound, [&] { return !endings_.empty(); });
+  }
+  std::vector<std::string> endings() {
+    std::lock_guard lock(mutex_);
+    return endings_;
+  }
 
  private:
   const bool hold_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Message> messages_;
+  std::vector<std::string> endings_;
   bool accepting_ = false;
 };
 
