@@ -11,7 +11,7 @@
 #include "cli/printer_runner.h"
 #include "cli/settings_file.h"
 #include "cli/trace.h"
-#include "link/linux/usb_discovery.h"
+#include "link/device_link.h"
 
 namespace z3mq {
 namespace {

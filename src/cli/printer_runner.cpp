@@ -4,17 +4,10 @@
 
 #include "cli/printer_channel.h"
 #include "cli/trace.h"
-#include "link/linux/linux_link.h"
-#include "link/linux/usb_discovery.h"
+#include "link/device_link.h"
 
 namespace z3mq {
 namespace {
-
-LinkKind defaultLinkKind(const std::string& path) {
-  const std::string name = path.substr(path.find_last_of('/') + 1);
-  const bool printerClass = path.starts_with("/dev/usb/") || name.starts_with("lp");
-  return printerClass ? LinkKind::ActualUsb : LinkKind::SerialEmulate;
-}
 
 std::string joined(const std::vector<std::string>& texts) {
   std::string text;
@@ -34,7 +27,8 @@ std::string knownIdsText() {
 
 PrinterTarget deviceTarget(const std::string& path, std::optional<PrinterFamily> family,
                            std::optional<LinkKind> linkKind) {
-  PrinterTarget target{path, PrinterFamily::None, defaultLinkKind(path)};
+  const DeviceNameHint hint = hintFromDeviceName(path);
+  PrinterTarget target{path, hint.family, hint.linkKind};
   for (const DiscoveredPrinter& printer : enumerateUsbPrinters()) {
     if (printer.nodePath != path) continue;
     target.family = printer.model->family;
@@ -60,13 +54,14 @@ std::vector<PrinterTarget> attachedTargets() {
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
                            const PrinterCommand& command) {
   std::vector<std::string> diagnostics;
-  LinuxLink link([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
-  PrinterChannel channel(link, settings.trace);
+  const std::unique_ptr<DeviceLink> link =
+      makeDeviceLink([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
+  PrinterChannel channel(*link, settings.trace);
   PrinterReport report;
   const int opened = target != nullptr
-                         ? link.openPath(target->path, target->family, target->linkKind)
-                         : link.open();
-  report.devicePath = link.session().devicePath;
+                         ? link->openPath(target->path, target->family, target->linkKind)
+                         : link->open();
+  report.devicePath = link->session().devicePath;
   if (opened == 0) {
     report.code = ExitCode::NoPrinter;
     report.error = !diagnostics.empty() ? joined(diagnostics)
@@ -85,7 +80,7 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
     report.code = error.code();
     report.error = error.what();
   }
-  link.close();
+  link->close();
   if (settings.trace != nullptr) settings.trace->note("closed " + report.devicePath);
   return report;
 }

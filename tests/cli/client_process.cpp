@@ -20,6 +20,10 @@ constexpr std::chrono::seconds kClientBound{30};
 ClientResult runClient(const std::vector<std::string>& arguments) {
   std::vector<std::string> words{Z3MQ_CLIENT_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
+  return runProgram(std::move(words), kClientBound);
+}
+
+ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bound) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -40,7 +44,7 @@ ClientResult runClient(const std::vector<std::string>& arguments) {
   const UniqueFd outRead(out[0]);
   const UniqueFd errRead(err[0]);
 
-  const auto deadline = std::chrono::steady_clock::now() + kClientBound;
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* texts[2] = {&result.out, &result.err};
   int open = 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,8 @@ struct ClientResult {
 
 // Runs the built z3mq client with these arguments and waits, within a bound, for it to end.
 ClientResult runClient(const std::vector<std::string>& arguments);
+
+// Runs a program (its path first) and waits for it to end, killing it past the bound.
+ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bound);
 
 }  // namespace z3mq::testing

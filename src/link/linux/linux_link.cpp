@@ -5,6 +5,10 @@
 
 namespace z3mq {
 
+std::unique_ptr<DeviceLink> makeDeviceLink(Diagnostics diagnostics) {
+  return std::make_unique<LinuxLink>(std::move(diagnostics));
+}
+
 LinuxLink::LinuxLink(Diagnostics diagnostics) : diagnostics_(std::move(diagnostics)) {}
 
 LinuxLink::~LinuxLink() {
