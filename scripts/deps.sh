@@ -10,6 +10,10 @@ packages=(
   qt6-base-dev libgl-dev fonts-noto-cjk fonts-dejavu-extra
   clang libclang-rt-14-dev
 )
+# scripts/deps.sh windows: only what the Windows cross-build and its Wine tests add.
+if [ "${1:-}" = windows ]; then
+  packages=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -152,7 +152,7 @@ int run(int argc, char** argv) {
       ->check(CLI::IsMember({"q470", "z3m"}))
       ->needs(device);
   app.add_option("--link", options.link,
-                 "link kind behind --device (default: cdc, usb for /dev/usb/ and lp nodes)")
+                 "link kind behind --device (default: " + std::string(linkKindRuleText()) + ")")
       ->check(CLI::IsMember({"cdc", "usb"}))
       ->needs(device);
   app.add_option("--timeout", options.timeoutMs, "milliseconds to wait for each answer")

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/diagnostics.h"
@@ -40,5 +41,8 @@ struct DeviceNameHint {
   LinkKind linkKind = LinkKind::SerialEmulate;
 };
 DeviceNameHint hintFromDeviceName(const std::string& path);
+
+// The rule of hintFromDeviceName for the link kind, in words, for the client's help.
+std::string_view linkKindRuleText();
 
 }  // namespace z3mq

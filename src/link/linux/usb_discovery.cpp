@@ -47,6 +47,10 @@ DeviceNameHint hintFromDeviceName(const std::string& path) {
   return {PrinterFamily::None, printerClass ? LinkKind::ActualUsb : LinkKind::SerialEmulate};
 }
 
+std::string_view linkKindRuleText() {
+  return "cdc, usb for /dev/usb/ and lp nodes";
+}
+
 UniqueFd findUsbPrinter(PrinterSession& session, const Diagnostics& diagnostics) {
   for (const DiscoveredPrinter& printer : enumerateUsbPrinters()) {
     session.devicePath = printer.nodePath;

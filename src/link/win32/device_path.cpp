@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "link/device_link.h"
+#include "link/win32/wide_text.h"
 
 namespace z3mq {
 namespace {
@@ -53,8 +54,12 @@ std::string win32DeviceName(const std::string& name) {
   return isComPort(name) ? "\\\\.\\" + name : name;
 }
 
+std::string_view linkKindRuleText() {
+  return "from the ids in a device interface path, cdc for COM ports";
+}
+
 DeviceNameHint hintFromDeviceName(const std::string& path) {
-  std::wstring wide(path.begin(), path.end());
+  const std::wstring wide = ansiToWide(path);
   if (const PrinterModel* model = printerNamedIn(wide)) return {model->family, model->linkKind};
   return {PrinterFamily::None, LinkKind::SerialEmulate};
 }

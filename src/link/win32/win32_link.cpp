@@ -1,5 +1,6 @@
 #include "link/win32/win32_link.h"
 
+#include "link/receiving.h"
 #include "link/win32/comm_port.h"
 #include "link/win32/device_path.h"
 #include "link/win32/usb_discovery.h"
@@ -50,13 +51,7 @@ int Win32Link::openDevice(const std::string& name) {
   framer_.reset();
   auto worker =
       std::make_unique<Win32ReceiveWorker>(device.get(), session(), framer_, sink(), diagnostics_);
-  if (!worker->valid()) return 0;
-  if (sink() != nullptr) sink()->setAccepting(true);
-  if (worker->start() == 0) {
-    if (sink() != nullptr) sink()->setAccepting(false);
-    return 0;
-  }
-  worker->signal(WorkerThread::Event::Series);
+  if (!worker->valid() || !startReceiving(*worker, sink())) return 0;
   {
     std::lock_guard lock(portMutex_);
     port_ = std::move(device);
@@ -69,8 +64,7 @@ int Win32Link::openDevice(const std::string& name) {
 
 int Win32Link::close() {
   if (!session().opened) return 1;
-  // First release a worker that waits inside the sink for this very thread.
-  if (sink() != nullptr) sink()->setAccepting(false);
+  stopAccepting(sink());
   {
     std::lock_guard lock(portMutex_);
     ::SetCommMask(port_.get(), 0);
