@@ -11,6 +11,7 @@
 #include "cli/printer_runner.h"
 #include "cli/settings_file.h"
 #include "cli/trace.h"
+#include "codec/code_page.h"
 #include "link/device_link.h"
 
 namespace z3mq {
@@ -27,6 +28,7 @@ struct Options {
   std::string trace;
   std::string output;
   std::string input;
+  std::string codePage;
 };
 
 int exitStatus(ExitCode code) {
@@ -52,6 +54,8 @@ int listPrinters(bool json) {
     list.push_back(entry);
   }
   if (json) std::cout << list.dump(2) << '\n';
+  // Not an error: an empty answer is an answer, but a bare empty output looks like a hang.
+  if (list.empty()) std::cerr << "z3mq: no printer found" << std::endl;
   return exitStatus(ExitCode::Ok);
 }
 
@@ -167,6 +171,7 @@ int run(int argc, char** argv) {
       ->excludes(device);
   app.add_option("--trace", options.trace,
                  "write a timestamped transcript of every message sent and received");
+  app.add_option("--codepage", options.codePage, kCodePageOptionHelp);
 
   auto* list = app.add_subcommand("list", "attached printers: node path, VID:PID, family, link");
   auto* info = app.add_subcommand("info", "identity of the printer");
@@ -189,6 +194,9 @@ int run(int argc, char** argv) {
 
   const std::chrono::milliseconds timeout(options.timeoutMs);
   try {
+    if (const auto error = useChosenCodePage(options.codePage)) {
+      throw CliError(ExitCode::BadInput, *error);
+    }
     if ((list->parsed() || monitor->parsed()) && options.all) {
       throw CliError(ExitCode::BadInput, "--all does not apply to list and monitor");
     }

@@ -67,12 +67,15 @@ constexpr std::array<TextNumberField, 3> kBlackMarkTexts{{
     {"BM Value", &PrintSettings::bmValue},
 }};
 
-// The two custom switches that travel, by control id.
+// The two custom switches that travel, by the hidden labels of their check boxes. Documents
+// written by 0.1.0 named them by control id; write still takes those names.
 struct SwitchField {
-  std::string_view id;
+  std::string_view label;
+  std::string_view oldKey;
   std::size_t position;
 };
-constexpr std::array<SwitchField, 2> kSwitches{{{"1086", kSwitch1086}, {"1087", kSwitch1087}}};
+constexpr std::array<SwitchField, 2> kSwitches{
+    {{"Emphasized mode", "1087", kSwitch1087}, {"Tab Ignored", "1086", kSwitch1086}}};
 constexpr std::string_view kSwitchGroup = "Customized Settings";
 
 constexpr std::string_view kEthernetGroup = "Ethernet Info";
@@ -91,7 +94,7 @@ Json printingJson(const PrintSettings& settings) {
     blackMark[field.label] = leadingInteger(settings.*field.text);
   }
   for (const SwitchField& field : kSwitches) {
-    printing[kSwitchGroup][field.id] = settings.customSwitches[field.position];
+    printing[kSwitchGroup][field.label] = settings.customSwitches[field.position];
   }
   return printing;
 }
@@ -113,8 +116,9 @@ PrintSettings printingFromJson(const Json& printing, const std::string& path) {
   }
   const Json& switches = requireObject(printing, kSwitchGroup, path);
   for (const SwitchField& field : kSwitches) {
+    const bool old = !switches.contains(field.label) && switches.contains(field.oldKey);
     settings.customSwitches[field.position] =
-        requireBool(switches, field.id, fieldPath(path, kSwitchGroup));
+        requireBool(switches, old ? field.oldKey : field.label, fieldPath(path, kSwitchGroup));
   }
   return settings;
 }

@@ -165,6 +165,9 @@ std::string Q470Session::write(const Q470Document& document) {
   checkBeforeWriting(document);
   const Q470PrinterIdentity identity = identify();
   requireNetworkGroups(document, identity.capabilityCode);
+  if (auto failure = firstUnencodableNetworkText(identity.capabilityCode, document.network)) {
+    throw CliError(ExitCode::CheckFailed, *failure);
+  }
 
   std::vector<FramedRequest> requests = printSettingsWriteRequests(document.printing).requests;
   const std::vector<FramedRequest> network =

@@ -4,20 +4,12 @@
 #include <array>
 #include <limits>
 
+#include "codec/code_page.h"
+
 namespace z3mq {
 
 std::string ansiToUtf8(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (const std::uint8_t byte : bytes) {
-    if (byte < 0x80) {
-      text.push_back(static_cast<char>(byte));
-    } else {
-      text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-      text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
-  }
-  return text;
+  return printerCodePage().toUtf8(bytes);
 }
 
 namespace {
@@ -41,14 +33,14 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-std::vector<std::uint8_t> utf8ToAnsi(std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const char32_t cp = nextCodePoint(text, i);
-    bytes.push_back(cp <= 0xFF ? static_cast<std::uint8_t>(cp) : '?');
-  }
-  return bytes;
+std::optional<std::vector<std::uint8_t>> utf8ToAnsi(std::string_view text) {
+  return printerCodePage().fromUtf8(text);
+}
+
+std::size_t utf16Length(std::string_view utf8) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < utf8.size();) units += nextCodePoint(utf8, i) > 0xFFFF ? 2 : 1;
+  return units;
 }
 
 std::size_t characterCount(std::string_view utf8) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,14 +9,16 @@
 
 namespace z3mq {
 
-// Printers exchange texts one byte per character in an 8-bit code page; the windows hold
-// Unicode. We take the printer's bytes as ISO-8859-1 (every byte is one character, so a byte
-// count equals a character count) and hold texts as UTF-8.
+// Printer bytes as UTF-8, in the process's printer code page (codec/code_page.h).
 std::string ansiToUtf8(std::span<const std::uint8_t> bytes);
 
-// The reverse; a character outside ISO-8859-1 becomes '?', so the byte count stays the
-// character count.
-std::vector<std::uint8_t> utf8ToAnsi(std::string_view text);
+// UTF-8 as printer bytes in the printer code page; nullopt when the code page cannot hold a
+// character of the text (it is never replaced by '?').
+std::optional<std::vector<std::uint8_t>> utf8ToAnsi(std::string_view text);
+
+// Length of a UTF-8 text in UTF-16 code units, the unit the window's length checks count: a
+// character beyond U+FFFF (an emoji) counts 2.
+std::size_t utf16Length(std::string_view utf8);
 
 // Number of characters (code points) of a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);

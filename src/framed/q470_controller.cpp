@@ -59,7 +59,12 @@ void Q470Controller::writeNetworkSettings() {
     messageBoxes_.show(std::string(*failure));
     return;
   }
-  sendAll(link_, networkWriteRequests(link_.session().capabilityCode, settings));
+  const std::string& capabilityCode = link_.session().capabilityCode;
+  if (const auto failure = firstUnencodableNetworkText(capabilityCode, settings)) {
+    messageBoxes_.show(*failure);
+    return;
+  }
+  sendAll(link_, networkWriteRequests(capabilityCode, settings));
 }
 
 }  // namespace z3mq

@@ -90,11 +90,8 @@ QWidget* DialogView::controlWidget(int id) const {
   return it == widgets_.end() ? nullptr : it->second;
 }
 
-void DialogView::hostPage(int tabControlId, DialogView& page, QPoint offset) {
-  QWidget* tabs = controlWidget(tabControlId);
-  page.setParent(tabs);
-  page.setGeometry(QRect(offset, tabs->size()));
-  page.setVisible(page.dialog().isDialogVisible());
+void DialogView::placePage(int tabControlId, DialogView& page, QPoint offset) {
+  page.setGeometry(QRect(offset, controlWidget(tabControlId)->size()));
 }
 
 QWidget* DialogView::createWidget(const ControlTemplate& control) {
@@ -337,6 +334,14 @@ void DialogView::appendRichText(int id, const ColouredText& piece) {
   QTextCursor cursor(log->document());
   cursor.movePosition(QTextCursor::End);
   cursor.insertText(qt(piece.text), format);
+  // The same bound as the model's, keeping the newest text (the document counts one more for
+  // its closing paragraph separator).
+  const int excess = log->document()->characterCount() - 1 - static_cast<int>(kRichTextLimit);
+  if (excess > 0) {
+    cursor.setPosition(0);
+    cursor.setPosition(excess, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
   log->ensureCursorVisible();
 }
 

@@ -41,9 +41,10 @@ class DialogView : public QWidget, private DialogObserver {
   // The widget showing the control with this id (positive ids only), or nullptr.
   QWidget* controlWidget(int id) const;
 
-  // Makes page a child of the tab control tabControlId, at offset from the control's corner and
-  // with the control's size: the page shows over the pane below the tab strip, clipped by it.
-  void hostPage(int tabControlId, DialogView& page, QPoint offset);
+  // Places page, made as a child of the tab control tabControlId, at offset from the control's
+  // corner and with the control's size: it shows over the pane below the tab strip, clipped by
+  // it.
+  void placePage(int tabControlId, DialogView& page, QPoint offset);
 
  private:
   void controlChanged(const Dialog& dialog, int controlId, ControlChange change) override;

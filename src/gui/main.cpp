@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/app.h"
+#include "codec/code_page.h"
 #include "gui/artwork.h"
 #include "gui/device_event_notifier.h"
 #include "gui/main_window_widget.h"
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ProgramOptions& options = std::get<ProgramOptions>(parsed);
+  if (const auto error = useChosenCodePage(options.codePage)) {
+    printDiagnostic(*error);
+    return 2;
+  }
 
   QApplication application(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

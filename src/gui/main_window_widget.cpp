@@ -44,9 +44,12 @@ MainWindowWidget::MainWindowWidget(MainWindow& window, Link& link, const ViewRes
   setFixedSize(view_->templateSize());
   view_->controlWidget(main_window::kDeviceLabel)
       ->setFont(fontWithCell("Times New Roman", kLargeLabelCell, kLargeLabelAverageWidth, true));
+  // Born inside the tab control: a page made without a parent would be mapped as a window of
+  // its own, however briefly, before being moved in.
+  QWidget* tabs = view_->controlWidget(main_window::kTabControl);
   for (Dialog* page : window.pages().pages()) {
-    auto pageView = std::make_unique<DialogView>(*page, resources_);
-    view_->hostPage(main_window::kTabControl, *pageView, kPageOffset);
+    auto pageView = std::make_unique<DialogView>(*page, resources_, tabs);
+    view_->placePage(main_window::kTabControl, *pageView, kPageOffset);
     pages_.push_back(std::move(pageView));
   }
   qApp->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "codec/code_page.h"
 #include "gui/simulated_printer_attach.h"
 
 namespace z3mq {
@@ -23,8 +24,11 @@ std::variant<ProgramOptions, std::string> parseProgramOptions(const QStringList&
       QStringLiteral("simulate-if-absent"),
       QStringLiteral("Attach a simulated printer of this model when no printer is attached."),
       QStringLiteral("model"));
+  const QCommandLineOption codePage(QStringLiteral("codepage"),
+                                    QString::fromUtf8(kCodePageOptionHelp), QStringLiteral("name"));
   parser.addOption(simulate);
   parser.addOption(simulateIfAbsent);
+  parser.addOption(codePage);
   if (!parser.parse(arguments)) return parser.errorText().toStdString();
   if (parser.isSet(QStringLiteral("help"))) {
     // Asked for before the application object exists, which is where the name would come from.
@@ -41,6 +45,7 @@ std::variant<ProgramOptions, std::string> parseProgramOptions(const QStringList&
   }
   ProgramOptions options;
   options.onlyIfAbsent = parser.isSet(simulateIfAbsent);
+  options.codePage = parser.value(codePage).toStdString();
   const QString model = parser.value(options.onlyIfAbsent ? simulateIfAbsent : simulate);
   if (model.isEmpty()) return options;
   options.simulate = simulatedPrinterModel(model.toStdString());

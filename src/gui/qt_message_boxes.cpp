@@ -6,7 +6,9 @@
 namespace z3mq {
 
 void QtMessageBoxes::show(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+  // The exclamation mark a Windows application's OK box of this kind carries; the caption is
+  // the program's name.
+  QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
                   QString::fromStdString(text), QMessageBox::Ok, parent_);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

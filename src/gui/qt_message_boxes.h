@@ -8,7 +8,8 @@
 
 namespace z3mq {
 
-// Message boxes with an OK button, modal to the whole application, over the given parent window.
+// Message boxes with an exclamation icon and an OK button, captioned with the program's name,
+// modal to the whole application, over the given parent window.
 class QtMessageBoxes : public MessageBoxService {
  public:
   explicit QtMessageBoxes(QWidget* parent = nullptr) : parent_(parent) {}

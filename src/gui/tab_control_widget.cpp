@@ -2,10 +2,25 @@
 
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 namespace z3mq {
+namespace {
 
-TabControlWidget::TabControlWidget(QWidget* parent) : QWidget(parent), tabBar_(new QTabBar(this)) {
+// A Windows tab control does not change tabs on the mouse wheel; Qt's tab bar does, and a
+// change of tab here reads the printer's network settings. The wheel goes on to the parent.
+class WheelIgnoringTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+}  // namespace
+
+TabControlWidget::TabControlWidget(QWidget* parent)
+    : QWidget(parent), tabBar_(new WheelIgnoringTabBar(this)) {
   tabBar_->setDrawBase(false);
   tabBar_->setExpanding(false);
   tabBar_->setUsesScrollButtons(true);

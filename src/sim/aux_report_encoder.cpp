@@ -1,6 +1,6 @@
 #include "sim/aux_report_encoder.h"
 
-#include "codec/text.h"
+#include "sim/printer_text.h"
 
 namespace z3mq {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint8_t kSeparator = 0x1F;
 
 void append(std::vector<std::uint8_t>& out, const std::string& utf8) {
-  const std::vector<std::uint8_t> bytes = utf8ToAnsi(utf8);
+  const std::vector<std::uint8_t> bytes = printerBytes(utf8);
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 

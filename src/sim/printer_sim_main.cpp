@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "codec/code_page.h"
 #include "sim/simulated_pty.h"
 
 namespace {
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
       "Simulated Z3M or Q470 printer on a pseudo-terminal. Prints the device path, "
       "serves until SIGINT or SIGTERM, sends an auxiliary report on SIGUSR1."};
   SimOptions options;
-  std::string model, firmware, serial, garbage, auxFields = "12,34,A,E1";
+  std::string model, firmware, serial, garbage, codePage, auxFields = "12,34,A,E1";
   std::vector<std::uint16_t> mutedCodes;
   std::vector<LegacyRequestKind> mutedCommands;
   long delayMs = 0;
@@ -99,7 +100,12 @@ int main(int argc, char** argv) {
   auto* vanish = app.add_option("--vanish-after", vanishAfter, "go away after K messages");
   app.add_flag("--refuse-writes", options.faults.refuseWrites, "Z3M: refuse menu writes");
   app.add_option("--aux-report", auxFields, "H,V,other,error of the report sent on SIGUSR1");
+  app.add_option("--codepage", codePage, kCodePageOptionHelp);
   CLI11_PARSE(app, argc, argv);
+  if (const auto error = useChosenCodePage(codePage)) {
+    std::cerr << "z3mq-printer-sim: " << *error << '\n';
+    return 2;
+  }
 
   for (const std::uint16_t code : mutedCodes) options.faults.mutedCodes.insert(FramedCode{code});
   options.faults.mutedCommands.insert(mutedCommands.begin(), mutedCommands.end());

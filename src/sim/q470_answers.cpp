@@ -8,6 +8,7 @@
 #include "framed/codec/payload_bytes.h"
 #include "framed/codec/print_setting_lists.h"
 #include "framed/codec/wire_codes.h"
+#include "sim/printer_text.h"
 
 namespace z3mq {
 
@@ -42,7 +43,7 @@ std::uint8_t buzzerPatternValue(int index) {
 }  // namespace
 
 std::vector<std::uint8_t> informationTextPayload(std::string_view utf8Text) {
-  const std::vector<std::uint8_t> text = utf8ToAnsi(utf8Text);
+  const std::vector<std::uint8_t> text = printerBytes(utf8Text);
   std::vector<std::uint8_t> payload;
   appendLe16(payload, static_cast<std::uint16_t>(text.size()));
   payload.insert(payload.end(), text.begin(), text.end());

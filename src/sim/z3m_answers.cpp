@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "codec/text.h"
 #include "legacy/codec/packet.h"
+#include "sim/printer_text.h"
 
 namespace z3mq {
 
@@ -24,7 +24,7 @@ class ItemWriter {
   }
 
   ItemWriter& text(std::string_view utf8) {
-    std::vector<std::uint8_t> bytes = utf8ToAnsi(utf8);
+    std::vector<std::uint8_t> bytes = printerBytes(utf8);
     bytes.resize(std::min<std::size_t>(bytes.size(), 0xFF));
     body_.push_back(static_cast<std::uint8_t>(bytes.size()));
     body_.insert(body_.end(), bytes.begin(), bytes.end());

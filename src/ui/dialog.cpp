@@ -8,6 +8,17 @@
 namespace z3mq {
 namespace {
 
+// UTF-16 units of a UTF-8 text: one per character, two for one beyond U+FFFF (a four-byte
+// sequence).
+std::size_t utf16Units(std::string_view utf8) {
+  std::size_t units = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
 constexpr std::initializer_list<ControlKind> kAnyKind{};
 constexpr std::initializer_list<ControlKind> kTextKinds{ControlKind::Label, ControlKind::GroupBox,
                                                         ControlKind::PushButton,
@@ -268,7 +279,15 @@ void Dialog::setCurrentTab(int id, int index) {
 }
 
 void Dialog::appendRichText(int id, int colour, std::string_view text) {
-  find(id, {ControlKind::RichText}).richText.push_back({colour, std::string(text)});
+  std::vector<ColouredText>& pieces = find(id, {ControlKind::RichText}).richText;
+  pieces.push_back({colour, std::string(text)});
+  std::size_t units = 0;
+  for (const ColouredText& piece : pieces) units += utf16Units(piece.text);
+  std::size_t dropped = 0;
+  while (units > kRichTextLimit && dropped + 1 < pieces.size()) {
+    units -= utf16Units(pieces[dropped++].text);
+  }
+  pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(dropped));
   changed(id, ControlChange::RichText);
 }
 

@@ -29,6 +29,11 @@ struct ColouredText {
   bool operator==(const ColouredText&) const = default;
 };
 
+// A rich-edit control's default text limit, in UTF-16 units. The activity log is appended to for
+// as long as the program runs (every device event and printer report), so it must not grow
+// without bound; unlike that control, which refuses text past the limit, we keep the newest.
+inline constexpr std::size_t kRichTextLimit = 32767;
+
 // A window or page as a model of controls, built from its template. Controls with a positive id
 // are found by it; asking for a missing id, or an operation the control's kind does not have, is a
 // programming error and throws std::logic_error. A hidden or disabled control keeps its value.
@@ -103,7 +108,8 @@ class Dialog {
   // An index that does not exist does nothing.
   void setCurrentTab(int id, int index);
 
-  // Rich-text control.
+  // Rich-text control. It holds at most kRichTextLimit UTF-16 units: the oldest pieces go to make
+  // room, so the newest text is always kept.
   void appendRichText(int id, int colour, std::string_view text);
   const std::vector<ColouredText>& richText(int id) const;
 

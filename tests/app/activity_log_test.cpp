@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "app/main_window_template.h"
 
@@ -30,6 +31,22 @@ TEST(ActivityLog, QuietUnlessAsked) {
   testing::internal::CaptureStderr();
   log.append(2, "note\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Every device event and printer report adds a line for as long as the program runs; the log
+// keeps the newest pieces within the limit and drops the oldest whole.
+TEST(ActivityLog, KeepsTheNewestPiecesWithinTheLimit) {
+  Dialog window(mainWindowTemplate());
+  ActivityLog log(window, false);
+  const std::string piece(99, 'x');
+  for (int i = 0; i < 1000; ++i) log.append(i % 4, std::to_string(i % 10) + piece + '\n');
+  log.append(1, "\xF0\x9F\x98\x80 last\n");  // an emoji counts two units
+  std::size_t units = 2 + 6;
+  for (std::size_t i = 0; i + 1 < log.lines().size(); ++i) units += log.lines()[i].text.size();
+  EXPECT_LE(units, kRichTextLimit);
+  EXPECT_GT(units, kRichTextLimit - 101);
+  EXPECT_EQ(log.lines().back().text, "\xF0\x9F\x98\x80 last\n");
+  EXPECT_EQ(log.lines()[log.lines().size() - 2].text, "9" + piece + "\n");
 }
 
 }  // namespace

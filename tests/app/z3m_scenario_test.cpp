@@ -118,21 +118,43 @@ INSTANTIATE_TEST_SUITE_P(Devices, Z3MStartUpTest,
                                          Z3MDevice{"SerialEmulation", 0x5310, "Serial Emulate"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Z3MScenarioTest, ProbeThatTookTooLongIsRetried) {
+struct SearchTimeoutCase {
+  const char* name;
+  int secondsCounted;  // between the probe and the check
+  bool retried;
+};
+
+class SearchTimeoutTest : public Z3MScenarioTest,
+                          public testing::WithParamInterface<SearchTimeoutCase> {};
+
+// The search gives a probe 3 seconds: only a check that has counted more than that closes the
+// channel and connects again.
+TEST_P(SearchTimeoutTest, OnlyAProbePastThreeSecondsIsRetried) {
+  const bool retried = GetParam().retried;
   shell.link.attach(0x045B, 0x5311);
   shell.start();
   shell.timers.fire(SearchWorkflow::kSearchTimer);  // connect
-  for (int second = 0; second < 4; ++second) shell.timers.fire(MainWindow::kSecondsTimer);
-  shell.timers.fire(SearchWorkflow::kSearchTimer);  // check: more than 3 seconds counted
-  EXPECT_EQ(shell.link.closeCount(), 1);
+  for (int second = 0; second < GetParam().secondsCounted; ++second) {
+    shell.timers.fire(MainWindow::kSecondsTimer);
+  }
+  shell.timers.fire(SearchWorkflow::kSearchTimer);  // check
+  EXPECT_EQ(shell.link.closeCount(), retried ? 1 : 0);
   EXPECT_FALSE(shell.window().search().printerOnline);
-  EXPECT_EQ(shell.dialog().text(kDeviceLabel), "No device");
-  EXPECT_EQ(shell.dialog().text(kLinkTypeLabel), "USB type not found");
-  EXPECT_EQ(shell.window().search().searchState, 1);
+  EXPECT_EQ(shell.window().search().searchState, retried ? 1 : 3);
+  if (retried) {
+    EXPECT_EQ(shell.dialog().text(kDeviceLabel), "No device");
+    EXPECT_EQ(shell.dialog().text(kLinkTypeLabel), "USB type not found");
+  }
   shell.runSearch();
-  EXPECT_EQ(shell.link.openCount(), 2);
+  EXPECT_EQ(shell.link.openCount(), retried ? 2 : 1);
+  EXPECT_TRUE(shell.window().search().printerOnline);
   EXPECT_EQ(shell.dialog().text(kDeviceLabel), "Z3M-P");
 }
+
+INSTANTIATE_TEST_SUITE_P(Seconds, SearchTimeoutTest,
+                         testing::Values(SearchTimeoutCase{"ExactlyThree", 3, false},
+                                         SearchTimeoutCase{"PastThree", 4, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Z3MScenarioTest, IdentityFillsThePanelLogsAndReadsTheMenu) {
   startOnline(0x5311, &printer);

@@ -47,8 +47,10 @@ SimOptions configuredOptions(PrinterFamily family, const std::string& firmware, 
   n.wifi.ssid = "Lager";
   n.wifi.password = "geheim123";
   n.wifi.securityProtocol = 2;
-  n.bluetooth.deviceName = "Kasse";
+  n.bluetooth.deviceName = "계산대 3";  // Hangul, two bytes a syllable on the wire
   n.bluetooth.pinCode = "4711";
+  options.q470.identity.modelName = "Q470 주방";
+  options.z3m.identity.modelName = "Z3M 주방";
   options.z3m.menu = {0x3C, 0x38, 0x13, 0x4A, 0x55, 0x25, 0x29, 0x03, 0x81};
   return options;
 }
@@ -120,16 +122,29 @@ TEST_P(ClientRead, InfoAndReadGiveWhatThePrinterHolds) {
   const Json document = Json::parse(read.out);
   EXPECT_EQ(document["identity"], identity);
 
+  // Every identity field by name, each with its own value: a field filled from another
+  // answer fails here.
   const SettingsToWrite settings = settingsToWrite(document);
   printer.inspect([&](const SimulatedPrinter& sim) {
     if (c.family == PrinterFamily::Z3M) {
-      EXPECT_EQ(identity["serialNumber"], sim.z3m().identity.serialNumber);
+      const PrinterInformation& held = sim.z3m().identity;
+      EXPECT_EQ(identity, (Json{{"modelName", held.modelName},
+                                {"firmwareVersion", held.firmwareVersion},
+                                {"updateDate", held.updateDate},
+                                {"serialNumber", held.serialNumber},
+                                {"partition", held.partition},
+                                {"fontVersionSingleByte", *held.fontVersions->singleByte},
+                                {"fontVersionDoubleByte", *held.fontVersions->doubleByte}}));
       EXPECT_EQ(settings.z3m, decodeMenuBlock(sim.z3m().menu));
       return;
     }
-    const std::string code = identity["capabilityCode"];
-    EXPECT_EQ(identity["serialNumber"], sim.q470().identity.serialNumber);
-    EXPECT_EQ(code, std::string(c.firmware).substr(6));
+    const std::string code = std::string(c.firmware).substr(6);
+    const Q470Identity& held = sim.q470().identity;
+    EXPECT_EQ(identity, (Json{{"modelName", held.modelName},
+                              {"firmwareVersion", held.firmwareVersion},
+                              {"fontVersion", held.fontVersion},
+                              {"serialNumber", held.serialNumber},
+                              {"capabilityCode", code}}));
     EXPECT_EQ(settings.q470.networkGroups, networkGroupsOf(code));
     EXPECT_EQ(printSettingsWriteRequests(settings.q470.printing).requests,
               printSettingsWriteRequests(sim.q470().printSettings).requests);
@@ -372,6 +387,31 @@ INSTANTIATE_TEST_SUITE_P(
             3,
             "Please check the number of characters in the Password",
             Sent::Nothing},
+        FailureCase{"TextTheCodePageCannotHold",
+                    PrinterFamily::Q470,
+                    nullptr,
+                    [] { return changed(q470Document(), "/network/WIFI Info/SSID", "Lager 😀"); },
+                    {"write"},
+                    3,
+                    "The SSID contains a character that code page CP949 cannot hold",
+                    Sent::IdentityOnly},
+        FailureCase{
+            "HangulUnderAnotherCodePage",
+            PrinterFamily::Q470,
+            nullptr,
+            [] { return changed(q470Document(), "/network/WIFI Info/Password", "비밀번호1234"); },
+            {"--codepage", "CP1252", "write"},
+            3,
+            "The Password contains a character that code page CP1252 cannot hold",
+            Sent::IdentityOnly},
+        FailureCase{"UnknownCodePage",
+                    PrinterFamily::Q470,
+                    nullptr,
+                    nullptr,
+                    {"--codepage", "NO-SUCH-PAGE", "info"},
+                    2,
+                    "unknown code page 'NO-SUCH-PAGE'",
+                    Sent::Nothing},
         FailureCase{"GroupThePrinterHasIsMissing",
                     PrinterFamily::Q470,
                     nullptr,
@@ -400,6 +440,17 @@ TEST_F(ClientTest, APrinterThatCannotBeOpenedEndsWithExitCode4) {
   EXPECT_EQ(busy.status, 4);
   EXPECT_NE(busy.err.find("in use by another program"), std::string::npos) << busy.err;
   EXPECT_TRUE(printer.received().empty());
+}
+
+TEST_F(ClientTest, ListingWithoutPrinterSaysSoOnStandardError) {
+  const ClientResult text = runClient({"list"});
+  if (!text.out.empty()) GTEST_SKIP() << "a real printer is attached";
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.err.find("no printer found"), std::string::npos) << text.err;
+  const ClientResult json = runClient({"--json", "list"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(Json::parse(json.out), Json::array());
+  EXPECT_NE(json.err.find("no printer found"), std::string::npos) << json.err;
 }
 
 TEST_F(ClientTest, WithoutDiscoveredPrinterEndsWithExitCode4) {

@@ -17,15 +17,18 @@ namespace {
 Q470Document sampleQ470() {
   Q470Document document;
   document.printing = test::everyValueAtItsLimit();
+  // The two switches differ, so that a document naming one by the other's name is caught.
+  document.printing.customSwitches[kSwitch1087] = false;
+  document.printing.customSwitches[kSwitch1086] = true;
   NetworkSettings& n = document.network;
   n.ethernet = {kStaticIp, ipv4(10, 0, 0, 7), ipv4(10, 0, 0, 1), ipv4(255, 255, 0, 0), "MAC"};
   n.wifi.ip = {0, ipv4(172, 16, 1, 2), ipv4(172, 16, 1, 1), ipv4(255, 255, 255, 128), "MAC"};
   n.wifi.mode = 1;
   n.wifi.securityProtocol = 2;
   n.wifi.encryption = 1;
-  n.wifi.ssid = "Lager Süd";
+  n.wifi.ssid = "창고 남쪽";
   n.wifi.password = "correct horse";
-  n.bluetooth.deviceName = "Kasse 3";
+  n.bluetooth.deviceName = "계산대 3";
   n.bluetooth.pinCode = "4711";
   document.networkGroups = {true, true, true};
   return document;
@@ -39,10 +42,11 @@ TEST(Q470Document, ShowsTheItemTextsOfThePages) {
   EXPECT_EQ(json["printing"]["Printing system"]["Print density"], "Level8 [120%]");
   EXPECT_EQ(json["printing"]["Black Mark"]["Print After Black Mark"], -12);
   EXPECT_EQ(json["printing"]["Black Mark"]["BM Value"], 210);
-  EXPECT_EQ(json["printing"]["Customized Settings"]["1086"], true);
+  EXPECT_EQ(json["printing"]["Customized Settings"],
+            (Json{{"Emphasized mode", false}, {"Tab Ignored", true}}));
   EXPECT_EQ(json["network"]["Ethernet Info"]["IP Address"], "10.0.0.7");
   EXPECT_EQ(json["network"]["Ethernet Info"]["DHCP mode"], "Static IP");
-  EXPECT_EQ(json["network"]["WIFI Info"]["SSID"], "Lager Süd");
+  EXPECT_EQ(json["network"]["WIFI Info"]["SSID"], "창고 남쪽");
 }
 
 TEST(Q470Document, AListWithoutSelectionIsNullAndAbsentGroupsAreLeftOut) {
@@ -70,6 +74,15 @@ TEST(Q470Document, ReadingBackItsOwnOutputWritesTheSameRequests) {
               networkWriteRequests(code, original.network))
         << code;
   }
+}
+
+// Files written by 0.1.0 named the two switches by control id.
+TEST(Q470Document, WriteTakesTheOldSwitchNames) {
+  Json json = q470DocumentJson(sampleQ470());
+  json["printing"]["Customized Settings"] = Json{{"1087", true}, {"1086", false}};
+  const auto switches = settingsToWrite(json).q470.printing.customSwitches;
+  EXPECT_TRUE(switches[kSwitch1087]);
+  EXPECT_FALSE(switches[kSwitch1086]);
 }
 
 TEST(Z3mDocument, MenuTextsComeFromTheMenuTablesAndReadBack) {
@@ -155,8 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "printing.Black Mark.BM Value"},
         InvalidCase{"NumberBeyond32Bits", "q470", "/printing/Black Mark/Black Mark Width",
                     4294967296LL, "printing.Black Mark.Black Mark Width"},
-        InvalidCase{"CheckBoxAsNumber", "q470", "/printing/Customized Settings/1087", 1,
-                    "printing.Customized Settings.1087"},
+        // Cut to 32 bits, -4294967246 would be written as 50.
+        InvalidCase{"NumberBelow32Bits", "q470", "/printing/Black Mark/Cut After Black Mark",
+                    -4294967246LL, "printing.Black Mark.Cut After Black Mark"},
+        InvalidCase{"CheckBoxAsNumber", "q470", "/printing/Customized Settings/Emphasized mode", 1,
+                    "printing.Customized Settings.Emphasized mode"},
         InvalidCase{"MissingGroup", "q470", "/printing/Autocut & Sound", kRemoved,
                     "printing.Autocut & Sound"},
         InvalidCase{"MissingPrinting", "q470", "/printing", kRemoved, "printing"},

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
+
+#include "codec/code_page.h"
+#include "support/scoped_code_page.h"
 
 namespace z3mq {
 namespace {
@@ -40,19 +44,54 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"SaturatesLow", "-99999999999", true, -2147483647 - 1}),
     [](const auto& info) { return info.param.name; });
 
-TEST(PrinterText, RoundTripsEveryByteAndCountsCharacters) {
-  std::vector<std::uint8_t> all(256);
-  for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(i);
-  const std::string utf8 = ansiToUtf8(all);
-  EXPECT_EQ(characterCount(utf8), 256u);
-  EXPECT_EQ(utf8ToAnsi(utf8), all);
+using Bytes = std::vector<std::uint8_t>;
+
+// "가" is B0 A1 in CP949; "한글" is C7 D1 B1 DB.
+TEST(PrinterText, HangulTravelsAsCp949ByDefault) {
+  EXPECT_EQ(printerCodePageName(), "CP949");
+  const Bytes bytes{'A', 0xB0, 0xA1, ' ', 0xC7, 0xD1, 0xB1, 0xDB};
+  EXPECT_EQ(ansiToUtf8(bytes), "A\xEA\xB0\x80 \xED\x95\x9C\xEA\xB8\x80");
+  EXPECT_EQ(utf8ToAnsi("A\xEA\xB0\x80 \xED\x95\x9C\xEA\xB8\x80"), bytes);
 }
 
-TEST(PrinterText, ReplacesCharactersThePrinterCannotHold) {
-  EXPECT_EQ(utf8ToAnsi("a\xED\x95\x9C"
-                       "b"),
-            (std::vector<std::uint8_t>{'a', '?', 'b'}));
-  EXPECT_EQ(characterCount("\xEC\xA0\x95\xEC\x88\x98"), 2u);
+TEST(PrinterText, ACharacterTheCodePageCannotHoldRefusesTheWholeText) {
+  EXPECT_EQ(utf8ToAnsi("ok\xF0\x9F\x98\x80"), std::nullopt);  // an emoji, not in CP949
+  EXPECT_EQ(utf8ToAnsi("bad\xFF"), std::nullopt);             // not UTF-8 at all
+  ScopedCodePage latin("CP1252");
+  EXPECT_EQ(utf8ToAnsi("\xEA\xB0\x80"), std::nullopt);
+  EXPECT_EQ(utf8ToAnsi("caf\xC3\xA9 \xE2\x82\xAC"), (Bytes{'c', 'a', 'f', 0xE9, ' ', 0x80}));
+  EXPECT_EQ(ansiToUtf8(Bytes{0xB0, 0xA1}), "\xC2\xB0\xC2\xA1");
+}
+
+// Noise from a printer must stay visible and must not swallow the characters after it.
+TEST(PrinterText, BytesThatStartNoCharacterShowAsReplacements) {
+  EXPECT_EQ(ansiToUtf8(Bytes{'a', 0xFF, 'b'}),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(ansiToUtf8(Bytes{'a', 0xB0}), "a\xEF\xBF\xBD");  // cut after a lead byte
+  EXPECT_EQ(ansiToUtf8(Bytes{}), "");
+}
+
+TEST(PrinterText, AnUnknownCodePageIsRefusedAndTheCurrentOneKept) {
+  EXPECT_FALSE(usePrinterCodePage("NO-SUCH-PAGE"));
+  EXPECT_EQ(printerCodePageName(), "CP949");
+  EXPECT_EQ(utf8ToAnsi("\xEA\xB0\x80"), (Bytes{0xB0, 0xA1}));
+}
+
+TEST(PrinterText, TheCommandLineWinsOverTheEnvironmentWhichWinsOverTheDefault) {
+  unsetenv(kCodePageVariable);
+  EXPECT_EQ(chosenCodePageName(""), "CP949");
+  setenv(kCodePageVariable, "CP1252", 1);
+  EXPECT_EQ(chosenCodePageName(""), "CP1252");
+  EXPECT_EQ(chosenCodePageName("UTF-8"), "UTF-8");
+  unsetenv(kCodePageVariable);
+}
+
+TEST(PrinterText, LengthsCountUtf16Units) {
+  EXPECT_EQ(utf16Length(""), 0u);
+  EXPECT_EQ(utf16Length("abc"), 3u);
+  EXPECT_EQ(utf16Length("\xEA\xB0\x80\xED\x95\x9C"), 2u);  // two Hangul syllables
+  EXPECT_EQ(utf16Length("a\xF0\x9F\x98\x80"), 3u);         // an emoji is a surrogate pair
 }
 
 TEST(AsciiTestLine, IsThePrintableRangeThenALineFeed) {

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string(40, 'x')},
                     TextCase{"SecondLengthByteCounts",
                              informationText(0x0100, std::string(256, 'y')), std::string(256, 'y')},
-                    TextCase{"Latin1ToUtf8", informationText(1, "\xE9"), "\xC3\xA9"},
+                    TextCase{"HangulToUtf8", informationText(2, "\xB0\xA1"), "\xEA\xB0\x80"},
                     TextCase{"OnlyOneLengthByte", hex("05"), ""}, TextCase{"Empty", {}, ""}),
     [](const auto& info) { return info.param.name; });
 

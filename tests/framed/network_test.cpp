@@ -102,8 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         WifiAnswerCase{"ZeroByteEndsText",
                        concat(hex("55 00 77 04 02"), std::string_view("ab\0dpw", 6)), 0, 0, 0, "ab",
                        "pw"},
-        WifiAnswerCase{"Latin1ToUtf8", concat(hex("55 00 77 01 00"), "\xE9"), 0, 0, 0, "\xC3\xA9",
-                       ""}),
+        // "가" is B0 A1 in the printers' code page.
+        WifiAnswerCase{"HangulToUtf8", concat(hex("55 00 77 02 00"), "\xB0\xA1"), 0, 0, 0,
+                       "\xEA\xB0\x80", ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(BluetoothAnswers, SettingsAndAddress) {
@@ -126,11 +127,9 @@ TEST(NetworkWrite, RecordsRoundTripThroughTheirAnswers) {
   written.wifi.mode = 1;
   written.wifi.securityProtocol = 2;
   written.wifi.encryption = 1;
-  written.wifi.ssid = "Caf\xC3\xA9 WLAN";
+  written.wifi.ssid = "\xEC\xB9\xB4\xED\x8E\x98 WLAN";  // "카페 WLAN"
   written.wifi.password = "geheim123";
-  written.bluetooth.deviceName =
-      "K\xC3\xBC"
-      "che";
+  written.bluetooth.deviceName = "\xEC\xA3\xBC\xEB\xB0\xA9 3";  // "주방 3"
   written.bluetooth.pinCode = "9876";
   NetworkSettings read;
   applyWifiSettingsAnswer(wifiSettingsWrite(written).payload, read);
@@ -151,7 +150,7 @@ TEST(NetworkWrite, EthernetAndWifiInterfaceRecords) {
                            hex("01 C0 A8 C0 01 C0 A8 C0 01 FF FF FF 00 8C 23 01")}));
 }
 
-TEST(NetworkWrite, WifiSettingsCountCharactersAndMapUnknownIndexes) {
+TEST(NetworkWrite, WifiSettingsCountBytesAndMapUnknownIndexes) {
   NetworkSettings settings;
   settings.wifi.mode = -1;
   settings.wifi.securityProtocol = 3;
@@ -163,8 +162,27 @@ TEST(NetworkWrite, WifiSettingsCountCharactersAndMapUnknownIndexes) {
   EXPECT_EQ(std::vector<std::uint8_t>(request.payload.begin(), request.payload.begin() + 5),
             hex("AA 00 77 20 3F"));
 
-  settings.wifi.ssid = "\xC3\xA9t\xC3\xA9";  // three characters, five UTF-8 bytes
-  EXPECT_EQ(wifiSettingsWrite(settings).payload[3], 3);
+  // Two Hangul syllables are four bytes on the wire, and the length byte says so.
+  settings.wifi.ssid = "\xEA\xB0\x80\xEB\x82\x98";
+  settings.wifi.password = "12345678";
+  EXPECT_EQ(wifiSettingsWrite(settings).payload,
+            concat(hex("AA 00 77 04 08 B0 A1 B3 AA"), "12345678"));
+}
+
+TEST(NetworkWrite, TextsTheCodePageCannotHoldAreNamedForTheRecordsSent) {
+  NetworkSettings settings;
+  EXPECT_EQ(firstUnencodableNetworkText("USEW", settings), std::nullopt);
+  settings.bluetooth.pinCode = "12\xF0\x9F\x98\x80";                       // an emoji: not in CP949
+  EXPECT_EQ(firstUnencodableNetworkText("USEW", settings), std::nullopt);  // not sent
+  EXPECT_EQ(firstUnencodableNetworkText("USEB", settings),
+            "The PIN-Code contains a character that code page CP949 cannot hold");
+  settings.wifi.password = "caf\xC3\xA9 1234";
+  EXPECT_EQ(firstUnencodableNetworkText("USSW", settings),
+            "The Password contains a character that code page CP949 cannot hold");
+  settings.wifi.ssid = "\xEA\xB0\x80";
+  EXPECT_EQ(firstUnencodableNetworkText("USEW", settings),
+            "The Password contains a character that code page CP949 cannot hold");
+  EXPECT_EQ(firstUnencodableNetworkText("USE", settings), std::nullopt);
 }
 
 struct CapabilityCase {
@@ -268,14 +286,31 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                std::nullopt,
                                {}},
-                    LengthCase{"CharactersNotBytes",
+                    LengthCase{"LowerBoundsPass",
+                               [](NetworkSettings& s) {
+                                 s.wifi.ssid = "s";
+                                 s.wifi.password = std::string(8, 'p');
+                                 s.bluetooth.deviceName = "n";
+                                 s.bluetooth.pinCode = "12345678";
+                               },
+                               std::nullopt,
+                               {}},
+                    LengthCase{"HangulCountsCharactersNotBytes",
                                [](NetworkSettings& s) {
                                  std::string name;
-                                 for (int i = 0; i < 20; ++i) name += "\xC3\xA9";
+                                 for (int i = 0; i < 20; ++i) name += "\xEA\xB0\x80";
                                  s.bluetooth.deviceName = name;
                                },
                                std::nullopt,
                                {}},
+                    LengthCase{"AnEmojiCountsTwo",
+                               [](NetworkSettings& s) {
+                                 std::string name = "n";
+                                 for (int i = 0; i < 10; ++i) name += "\xF0\x9F\x98\x80";
+                                 s.bluetooth.deviceName = name;
+                               },
+                               kNameMessage,
+                               {kNameMessage}},
                     LengthCase{"SsidTooLong",
                                [](NetworkSettings& s) { s.wifi.ssid = std::string(33, 's'); },
                                kSsidMessage,

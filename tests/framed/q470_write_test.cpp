@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"PrintAfterBelow", {"50", "3", "-13", "0", "30"}, "Check the range -12 ~ 500mm"},
         RangeCase{"PrintAfterAbove", {"50", "3", "501", "0", "30"}, "Check the range -12 ~ 500mm"},
         RangeCase{"CutAfterBelow", {"50", "3", "0", "-24", "30"}, "Check the range -23 ~ 500mm"},
+        RangeCase{"CutAfterAbove", {"50", "3", "0", "501", "30"}, "Check the range -23 ~ 500mm"},
         RangeCase{"LevelBelow", {"50", "3", "0", "0", "29"}, "Check the level 30 ~ 210"},
         RangeCase{"LevelAbove", {"50", "3", "0", "0", "211"}, "Check the level 30 ~ 210"},
         RangeCase{
@@ -211,6 +212,27 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"Pin9", network_page::kPinCode, "123456789",
                                "Please check the number of characters in the PIN code"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Hangul travels in the printers' code page, and the length byte counts its bytes.
+TEST_F(Q470Write, HangulReachesThePrinterInItsCodePage) {
+  h.link.session().capabilityCode = "USSB";
+  ASSERT_TRUE(networkPage().userSetText(network_page::kDeviceName, "\xEA\xB0\x80\xEB\x82\x98"));
+  h.family.write(1);
+  ASSERT_EQ(h.writtenCodes(), std::vector{FC::WriteBluetoothSettings});
+  EXPECT_EQ(h.writtenPayload(0), hex("04 04 B0 A1 B3 AA 30 38 36 33"));
+  EXPECT_TRUE(h.messageBoxes.texts().empty());
+}
+
+// Never '?' on the printer: the text is refused, naming the field, before anything is sent.
+TEST_F(Q470Write, ATextTheCodePageCannotHoldIsNamedAndNothingSent) {
+  h.link.session().capabilityCode = "USEB";
+  ASSERT_TRUE(networkPage().userSetText(network_page::kDeviceName, "Kasse \xF0\x9F\x98\x80"));
+  h.family.write(1);
+  EXPECT_TRUE(h.link.writes().empty());
+  EXPECT_EQ(h.messageBoxes.texts(),
+            (std::vector<std::string>{
+                "The Device name contains a character that code page CP949 cannot hold"}));
+}
 
 TEST_F(Q470Write, NetworkLengthChecksRunInTheirOrderAndStopAtTheFirst) {
   h.link.session().capabilityCode = "USSB";

@@ -388,6 +388,16 @@ TEST_F(DialogViewTest, LogPiecesKeepTheirColours) {
   EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(Qt::blue));
 }
 
+// A log that runs for days keeps only its newest text, the same amount as the model keeps.
+TEST_F(DialogViewTest, TheLogWidgetKeepsTheNewestTextWithinTheLimit) {
+  const std::string line(99, 'x');
+  for (int i = 0; i < 400; ++i) dialog.appendRichText(kLog, i % 2, line + '\n');
+  dialog.appendRichText(kLog, 1, "\xEA\xB0\x80 newest\n");
+  const QString shown = widget<QTextEdit>(kLog)->toPlainText();
+  EXPECT_EQ(shown.size(), static_cast<qsizetype>(kRichTextLimit));
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("가 newest\n")));
+}
+
 TEST_F(DialogViewTest, LogTextFromBeforeTheViewIsShown) {
   Dialog earlier{everyKind()};
   earlier.appendRichText(kLog, 1, "a\n");
@@ -405,8 +415,8 @@ TEST_F(DialogViewTest, PagesSitInTheTabControlBelowTheStrip) {
       .controls = {
           {.id = 1, .kind = ControlKind::Label, .text = "page", .rect = {126, 96, 185, 8}}}}};
   page.hideDialog();
-  DialogView pageView{page, {}};
-  view.hostPage(kTabs, pageView, QPoint(0, 25));
+  DialogView pageView{page, {}, view.controlWidget(kTabs)};
+  view.placePage(kTabs, pageView, QPoint(0, 25));
   QWidget* tabs = view.controlWidget(kTabs);
   EXPECT_EQ(pageView.parentWidget(), tabs);
   EXPECT_EQ(pageView.geometry(), QRect(QPoint(0, 25), tabs->size()));

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "app/main_window_controls.h"
 #include "gui/artwork.h"
@@ -158,6 +159,50 @@ TEST_F(MainWindowWidgetTest, PagesFollowTheConnection) {
   EXPECT_FALSE(pages[static_cast<std::size_t>(Page::Q470Printing)]->isVisible());
   EXPECT_EQ(qobject_cast<QLabel*>(control(kDeviceLabel))->text(), "Q470");
   EXPECT_EQ(qobject_cast<QPushButton*>(control(kSearchButton))->text(), "Set Offline");
+}
+
+// A tab control changes tabs on a click, not on the wheel: a wheel turn over the strip would
+// otherwise read the network settings from the printer.
+TEST_F(MainWindowWidgetTest, TheWheelOverTheTabStripChangesNothing) {
+  shell.link.attach(0x28E9, 0x018A);
+  shell.runSearch();
+  auto* tabs = control(kTabControl)->findChild<QTabBar*>();
+  ASSERT_EQ(tabs->count(), 2);
+  shell.link.clearWrites();
+  for (const int delta : {-120, 120, -120}) {
+    const QPointF at = tabs->tabRect(0).center();
+    QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &wheel);
+  }
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(shell.dialog().currentTab(kTabControl), 0);
+  EXPECT_TRUE(shell.link.writes().empty());
+}
+
+// Every page is made inside the tab control; none is ever shown as a window of its own, not
+// even for a moment while the main window is built.
+TEST(MainWindowWidgetPages, NoPageViewIsEverAWindow) {
+  struct WindowShowRecorder : QObject {
+    QStringList shownAsWindows;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* view = dynamic_cast<DialogView*>(watched);
+      if (event->type() == QEvent::Show && view != nullptr && view->isWindow()) {
+        shownAsWindows << QString::number(view->dialog().id());
+      }
+      return false;
+    }
+  } recorder;
+  qApp->installEventFilter(&recorder);
+  HeadlessShell shell;
+  shell.start();
+  {
+    MainWindowWidget window(shell.window(), shell.link, programResources());
+    window.show();
+    for (const auto& page : window.pageViews()) EXPECT_FALSE(page->isWindow());
+  }
+  qApp->removeEventFilter(&recorder);
+  EXPECT_TRUE(recorder.shownAsWindows.isEmpty()) << recorder.shownAsWindows.join(' ').toStdString();
 }
 
 }  // namespace

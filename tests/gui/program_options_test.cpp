@@ -13,6 +13,7 @@ struct OptionsCase {
   QStringList arguments;
   const char* simulated;  // the model name, "" for none; nullptr when the line is refused
   bool onlyIfAbsent;
+  const char* codePage = "";  // as given; empty for the environment or the default
 };
 
 class ProgramOptionsTest : public testing::TestWithParam<OptionsCase> {};
@@ -36,6 +37,7 @@ TEST_P(ProgramOptionsTest, Parses) {
     EXPECT_EQ(options.simulate->modelName, c.simulated);
   }
   EXPECT_EQ(options.onlyIfAbsent, c.onlyIfAbsent);
+  EXPECT_EQ(options.codePage, c.codePage);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,6 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionsCase{"Simulate", {"--simulate", "z3m-usb"}, "Z3M-P", false},
                     OptionsCase{"SimulateWithEquals", {"--simulate=q470"}, "Q470", false},
                     OptionsCase{"SimulateIfAbsent", {"--simulate-if-absent", "q470"}, "Q470", true},
+                    OptionsCase{"CodePage", {"--codepage", "CP1252"}, "", false, "CP1252"},
+                    OptionsCase{"CodePageWithSimulate",
+                                {"--simulate=q470", "--codepage=UTF-8"},
+                                "Q470",
+                                false,
+                                "UTF-8"},
+                    OptionsCase{"MissingCodePage", {"--codepage"}, nullptr, false},
                     OptionsCase{"UnknownModel", {"--simulate", "q480"}, nullptr, false},
                     OptionsCase{"MissingModel", {"--simulate"}, nullptr, false},
                     OptionsCase{"BothOptions",

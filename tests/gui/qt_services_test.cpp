@@ -41,11 +41,15 @@ struct ModalDismisser {
       return;
     }
     texts << box->text();
+    icon = box->icon();
+    caption = box->windowTitle();
     callerWaited = showReturned == nullptr || !showReturned->load();
     modality = box->windowModality();
     box->button(QMessageBox::Ok)->click();
   }
   bool callerWaited = false;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString caption;
   Qt::WindowModality modality = Qt::NonModal;
 };
 
@@ -61,6 +65,8 @@ TEST(QtMessageBoxes, ShowIsModalAndReturnsOnceDismissed) {
   EXPECT_EQ(dismisser.texts, QStringList{"Please check the number of characters in the PIN code"});
   EXPECT_TRUE(dismisser.callerWaited);
   EXPECT_EQ(dismisser.modality, Qt::ApplicationModal);
+  EXPECT_EQ(dismisser.icon, QMessageBox::Warning);
+  EXPECT_EQ(dismisser.caption, QApplication::applicationDisplayName());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

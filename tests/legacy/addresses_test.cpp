@@ -37,16 +37,22 @@ struct HexCase {
 
 class HexAddressTest : public testing::TestWithParam<HexCase> {};
 
-TEST_P(HexAddressTest, JoinsPairsWithDashes) {
+TEST_P(HexAddressTest, ShowsSixGroupsTheLastBeingTheLastTwoCharacters) {
   EXPECT_EQ(hexAddressText(GetParam().text), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, HexAddressTest,
     testing::Values(HexCase{"TwelveDigits", "0011223344AA", "00-11-22-33-44-AA"},
-                    HexCase{"Empty", "", ""}, HexCase{"OneCharacter", "0", "0"},
-                    HexCase{"OddLength", "0011223", "00-11-22-3"},
-                    HexCase{"LongerKeepsEveryPair", "00112233445566", "00-11-22-33-44-55-66"}),
+                    HexCase{"Empty", "", "-----"}, HexCase{"OneCharacter", "0", "0-----0"},
+                    HexCase{"OddLength", "0011223", "00-11-22-3--23"},
+                    HexCase{"LongerDropsTheMiddle", "00112233445566", "00-11-22-33-44-66"},
+                    // Seven Hangul syllables: groups are characters, never half of one.
+                    HexCase{"CountsCharactersNotBytes",
+                            "\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4\xEB\x9D\xBC\xEB\xA7\x88"
+                            "\xEB\xB0\x94\xEC\x82\xAC",
+                            "\xEA\xB0\x80\xEB\x82\x98-\xEB\x8B\xA4\xEB\x9D\xBC-\xEB\xA7\x88"
+                            "\xEB\xB0\x94-\xEC\x82\xAC--\xEB\xB0\x94\xEC\x82\xAC"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -93,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                         shownIdentity(std::nullopt, "Z3M")},
         InformationCase{"LongTextShownWhole", identity(std::string(40, 'x')).packet(),
                         shownIdentity(std::nullopt, std::string(40, 'x'))},
-        InformationCase{"LatinOneTextAsUtf8", identity("Caf\xE9").packet(),
-                        shownIdentity(std::nullopt, "Caf\xC3\xA9")},
+        // CP949 B0 A1 is "가".
+        InformationCase{"HangulTextAsUtf8", identity("Z3M \xB0\xA1").packet(),
+                        shownIdentity(std::nullopt, "Z3M \xEA\xB0\x80")},
         // The packet's own trailer is the last thing an overlong item may take in.
         InformationCase{"LengthPastEndCutAtEnd",
                         ResponseBody(0x00).text("Z3M").byte(200).byte('V').packet(),

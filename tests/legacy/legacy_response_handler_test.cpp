@@ -122,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Font Version Single Byte: S01.02.03", "Double Byte: Not Installed"},
         IdentityCase{"TextEndsAtZeroByte", identity(std::string_view("Z3\0M", 4)).packet(),
                      "Model Name: Z3", "Font Version  Single Byte:  -   -", "Double Byte: -  -"},
+        // CP949 B0 A1 is "가".
+        IdentityCase{"HangulFromThePrintersCodePage", identity("\xB0\xA1 Z3M").packet(),
+                     "Model Name: \xEA\xB0\x80 Z3M", "Font Version  Single Byte:  -   -",
+                     "Double Byte: -  -"},
         // Longer than the 31 bytes the window once held: shown whole.
         IdentityCase{"LongTextShownWhole", identity(kLongModel).packet(),
                      "Model Name: " + kLongModel, "Font Version  Single Byte:  -   -",

@@ -97,6 +97,67 @@ TEST(MenuBlock, CheckBoxesMapToByte8FromBit7Down) {
   EXPECT_EQ(encodeMenuBlock(s).block[8], 0x02);
 }
 
+// One control away from its default, and the nine bytes that must travel, written out by hand
+// from the bit layout (defaults: 00 00 00 6B 00 26 29 00 00). Each value is chosen so that a
+// field moved to another bit position, or two fields swapped, gives other bytes.
+struct PinnedField {
+  const char* name;
+  int id;
+  int value;  // list index, or 1 for a checked check box
+  MenuBlock block;
+};
+
+class PinnedFieldTest : public testing::TestWithParam<PinnedField> {};
+
+TEST_P(PinnedFieldTest, EncodesAndDecodesAtItsOwnBits) {
+  const PinnedField& c = GetParam();
+  MenuSelections s = defaultMenuSelections();
+  if (c.id >= kFirstMenuCheckId && c.id < kFirstMenuCheckId + 8) {
+    s.checked(c.id) = c.value != 0;
+  } else {
+    s.selection(c.id) = c.value;
+  }
+  EXPECT_EQ(encodeMenuBlock(s).block, c.block);
+  EXPECT_EQ(decodeMenuBlock(c.block), s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PinnedFieldTest,
+    testing::Values(
+        PinnedField{"CodepageFarsi", 1166, 33, {0x3C, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"CodepageIso8859_7", 1166, 6, {0x0F, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"CharacterSetArabia", 1182, 17, {0, 0x88, 0, 0x6B, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"SwapHalfFont", 1270, 1, {0, 0, 0x01, 0x6B, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"FullFontSelection", 1271, 1, {0, 0, 0x02, 0x6B, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"CodepageType", 1272, 1, {0, 0, 0x10, 0x6B, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"MultiLanguageFont", 1273, 2, {0, 0, 0x80, 0x6B, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"PrintingSpeed", 1184, 1, {0, 0, 0, 0x69, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"PaperWidth", 1187, 0, {0, 0, 0, 0x63, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"ColumnEmulation", 1180, 1, {0, 0, 0, 0x7B, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"PrintDensity", 1188, 6, {0, 0, 0, 0xCB, 0, 0x26, 0x29, 0, 0}},
+        PinnedField{"ErrorSound", 1194, 2, {0, 0, 0, 0x6B, 0x02, 0x26, 0x29, 0, 0}},
+        PinnedField{"PrintFinishSound", 1195, 1, {0, 0, 0, 0x6B, 0x04, 0x26, 0x29, 0, 0}},
+        PinnedField{"NearSensorSound", 1217, 2, {0, 0, 0, 0x6B, 0x20, 0x26, 0x29, 0, 0}},
+        PinnedField{"AutoCutMode", 1218, 1, {0, 0, 0, 0x6B, 0x40, 0x26, 0x29, 0, 0}},
+        PinnedField{"Baudrate", 1247, 2, {0, 0, 0, 0x6B, 0, 0x22, 0x29, 0, 0}},
+        PinnedField{"ParityBit", 1248, 2, {0, 0, 0, 0x6B, 0, 0x36, 0x29, 0, 0}},
+        PinnedField{"Handshaking", 1249, 0, {0, 0, 0, 0x6B, 0, 0x06, 0x29, 0, 0}},
+        PinnedField{"UsbInterface", 1250, 0, {0, 0, 0, 0x6B, 0, 0x26, 0x28, 0, 0}},
+        PinnedField{"UsbMode", 1251, 1, {0, 0, 0, 0x6B, 0, 0x26, 0x2B, 0, 0}},
+        PinnedField{"EthernetInterface", 1252, 0, {0, 0, 0, 0x6B, 0, 0x26, 0x21, 0, 0}},
+        PinnedField{"BluetoothInterface", 1253, 0, {0, 0, 0, 0x6B, 0, 0x26, 0x09, 0, 0}},
+        PinnedField{"WirelessMode", 1254, 2, {0, 0, 0, 0x6B, 0, 0x26, 0xA9, 0, 0}},
+        PinnedField{"PaperType", 1255, 5, {0, 0, 0, 0x6B, 0, 0x26, 0x29, 0x05, 0}},
+        PinnedField{"Check1080", 1080, 1, {0, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0x80}},
+        PinnedField{"Check1081", 1081, 1, {0, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0x40}},
+        PinnedField{"Check1082", 1082, 1, {0, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0x20}},
+        PinnedField{"Check1083", 1083, 1, {0, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0x10}},
+        PinnedField{"Check1084", 1084, 1, {0, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0x08}},
+        PinnedField{"Check1085", 1085, 1, {0, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0x04}},
+        PinnedField{"Check1086", 1086, 1, {0, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0x02}},
+        PinnedField{"Check1087", 1087, 1, {0, 0, 0, 0x6B, 0, 0x26, 0x29, 0, 0x01}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct UnselectedCase {
   const char* name;
   int listId;

@@ -104,6 +104,7 @@ ModuleInformation stationCutAfterSsid() {
   wifi.password = "\x04";
   wifi.dnsServer1 = 0;
   wifi.dnsServer2 = 0;
+  wifi.macAddress = "-----";  // the address form of an empty text
   wifi.rssi = "";
   return {"F", 1, wifi};
 }

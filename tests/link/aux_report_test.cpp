@@ -64,9 +64,10 @@ std::vector<AuxCase> auxCases() {
       {"BytesAfterTheEndAreNotRead",
        {0x37, 0x59, 0x31, 0x00, 0x1F, 0x31, 0x1F, 0x41, 0x00},
        {kInvalid}},
-      {"HighBytesConvertedToUtf8",
-       {0x37, 0x59, 0xE9, 0x1F, 0x1F, 0x31, 0x1F, 0xB0, 0xC4, 0x00},
-       valid("H Size(\xC3\xA9) V Size() Other info(\xC2\xB0) Error info(\xC3\x84)")},
+      // B0 A1 is "가" in the printers' code page; a lone lead byte shows as U+FFFD.
+      {"HighBytesInThePrintersCodePage",
+       {0x37, 0x59, 0xB0, 0xA1, 0x1F, 0x1F, 0x31, 0x1F, 0xE9, 0xB0, 0xA1, 0x00},
+       valid("H Size(\xEA\xB0\x80) V Size() Other info(\xEF\xBF\xBD) Error info(\xEA\xB0\x80)")},
   };
 }
 

@@ -87,7 +87,7 @@ TEST(PrintSettingsAnswers, BlackMarkTravelsInDots) {
 }
 
 TEST(InformationText, RoundTripsThroughTheIdentityDecoder) {
-  for (const std::string text : {"", "V1.00 USEW", "Q470 \xC3\xA9"}) {
+  for (const std::string text : {"", "V1.00 USEW", "Q470 \xEA\xB0\x80"}) {
     const auto payload = informationTextPayload(text);
     EXPECT_EQ(decodeInformationText(payload), text) << text;
   }

@@ -32,7 +32,8 @@ FramedRequest readInterfaceRequest(NetworkInterface which);
 std::optional<FramedRequest> networkReadRequest(std::string_view capabilityCode);
 
 // The write requests of WRITE on the network tab, in order; empty for a code that names no
-// interface. Callers run the length checks first and send nothing when one fails.
+// interface. Callers run the length and code page checks first (network_checks.h) and send
+// nothing when one fails.
 std::vector<FramedRequest> networkWriteRequests(std::string_view capabilityCode,
                                                 const NetworkSettings& settings);
 

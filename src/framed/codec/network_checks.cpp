@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include "codec/code_page.h"
 #include "codec/text.h"
+#include "framed/codec/network_capability.h"
 
 namespace z3mq {
 namespace {
@@ -15,7 +17,7 @@ struct LengthCheck {
   std::string_view message;
 
   bool fails(const NetworkSettings& settings) const {
-    const std::size_t length = characterCount(text(settings));
+    const std::size_t length = utf16Length(text(settings));
     return length < low || length > high;
   }
 };
@@ -51,6 +53,26 @@ std::vector<std::string_view> deviceNameCheckFailures(const NetworkSettings& set
     if (check.fails(settings)) messages.push_back(check.message);
   }
   return messages;
+}
+
+std::optional<std::string> firstUnencodableNetworkText(std::string_view capabilityCode,
+                                                       const NetworkSettings& settings) {
+  struct Text {
+    bool sent;
+    std::string_view label;
+    const std::string& value;
+  };
+  const NetworkGroups groups = networkGroupsOf(capabilityCode);
+  for (const Text& text : {Text{groups.wifi, "SSID", settings.wifi.ssid},
+                           Text{groups.wifi, "Password", settings.wifi.password},
+                           Text{groups.bluetooth, "Device name", settings.bluetooth.deviceName},
+                           Text{groups.bluetooth, "PIN-Code", settings.bluetooth.pinCode}}) {
+    if (text.sent && !utf8ToAnsi(text.value)) {
+      return "The " + std::string(text.label) + " contains a character that code page " +
+             printerCodePageName() + " cannot hold";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace z3mq

@@ -21,20 +21,24 @@ std::vector<std::uint8_t> interfaceRecord(NetworkInterface which, const IpInterf
   return record;
 }
 
-// Texts travel one byte per character, so the byte count is the character count the length
-// checks passed. A count byte cannot say more than 255; the text is cut there so that the
-// record stays consistent even for a caller that skipped the checks.
+// A length byte counts the text's bytes in the printer code page, which for Hangul are two per
+// character. Callers check first that every text fits the code page
+// (firstUnencodableNetworkText); the length checks keep each text far below the 255 bytes a
+// count byte can say, and the cut keeps the record consistent for a caller that skipped them.
 struct CountedTexts {
   std::vector<std::uint8_t> first;
   std::vector<std::uint8_t> second;
 };
 
-CountedTexts countedTexts(std::string_view first, std::string_view second) {
+std::vector<std::uint8_t> countedText(std::string_view utf8) {
   constexpr std::size_t kMaxCount = 0xFF;
-  CountedTexts texts{utf8ToAnsi(first), utf8ToAnsi(second)};
-  texts.first.resize(std::min(texts.first.size(), kMaxCount));
-  texts.second.resize(std::min(texts.second.size(), kMaxCount));
-  return texts;
+  std::vector<std::uint8_t> bytes = utf8ToAnsi(utf8).value_or(std::vector<std::uint8_t>{});
+  bytes.resize(std::min(bytes.size(), kMaxCount));
+  return bytes;
+}
+
+CountedTexts countedTexts(std::string_view first, std::string_view second) {
+  return {countedText(first), countedText(second)};
 }
 
 void appendCountedTexts(std::vector<std::uint8_t>& out, const CountedTexts& texts) {

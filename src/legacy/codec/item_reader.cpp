@@ -34,7 +34,7 @@ std::uint32_t LegacyItemReader::dottedAddress() {
 }
 
 std::string LegacyItemReader::hexAddress() {
-  return ansiToUtf8(asBytes(hexAddressText(rawText())));
+  return hexAddressText(text());
 }
 
 }  // namespace z3mq
