@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,17 +113,24 @@ class WindowsClient : public ::testing::TestWithParam<FamilyCase> {
     return words;
   }
 
+  // How the client names the file: the Windows client by its drive letter path (Wine's Z: is
+  // the root), since a word starting with '/' is an option to a Windows program.
   template <typename Run, typename Device>
-  Session session(const std::string& client, Run run, Device device) {
+  Session session(const std::string& client, Run run, Device device, bool windowsPath) {
     Session result;
     const fs::path saved = directory_ / (client + ".json");
+    std::string savedName = saved.string();
+    if (windowsPath) {
+      std::replace(savedName.begin(), savedName.end(), '/', '\\');
+      savedName = "Z:" + savedName;
+    }
     ServedPrinter source(printerOptions(GetParam().family, true));
     {
       const auto port = device(source);
       const ClientResult info = run(arguments(port->name(), {"--json", "info"}));
       EXPECT_EQ(info.status, 0) << client << ": " << info.err;
       if (info.status == 0) result.identity = Json::parse(info.out);
-      const ClientResult read = run(arguments(port->name(), {"read", "-o", saved.string()}));
+      const ClientResult read = run(arguments(port->name(), {"read", "-o", savedName}));
       EXPECT_EQ(read.status, 0) << client << ": " << read.err;
     }
     if (fs::exists(saved)) result.document = parsedFile(saved);
@@ -131,7 +139,7 @@ class WindowsClient : public ::testing::TestWithParam<FamilyCase> {
     ServedPrinter target(printerOptions(GetParam().family, false));
     {
       const auto port = device(target);
-      const ClientResult write = run(arguments(port->name(), {"write", saved.string()}));
+      const ClientResult write = run(arguments(port->name(), {"write", savedName}));
       EXPECT_EQ(write.status, 0) << client << ": " << write.err;
     }
     result.sentToTarget = target.received();
@@ -148,12 +156,18 @@ struct PtyName {
 };
 
 TEST_P(WindowsClient, ReadsAndWritesThePrinterWithTheLinuxClientsBytes) {
-  const Session onLinux = session("linux", runClient, [](const ServedPrinter& printer) {
-    return std::make_unique<PtyName>(PtyName{printer.path()});
-  });
-  const Session onWindows = session("windows", runWindowsClient, [&](const ServedPrinter& printer) {
-    return std::make_unique<WineComPort>(GetParam().comPort, printer.path());
-  });
+  const Session onLinux = session(
+      "linux", runClient,
+      [](const ServedPrinter& printer) {
+        return std::make_unique<PtyName>(PtyName{printer.path()});
+      },
+      false);
+  const Session onWindows = session(
+      "windows", runWindowsClient,
+      [&](const ServedPrinter& printer) {
+        return std::make_unique<WineComPort>(GetParam().comPort, printer.path());
+      },
+      true);
 
   ASSERT_FALSE(onLinux.sentToSource.empty());
   EXPECT_EQ(onWindows.identity, onLinux.identity);
