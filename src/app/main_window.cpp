@@ -6,6 +6,7 @@
 #include "app/main_window_controls.h"
 #include "app/main_window_template.h"
 #include "link/aux_report.h"
+#include "link/connection_advisor.h"
 #include "link/link.h"
 #include "ui/timer_service.h"
 #include "ui/ui_thread.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr const char* kShortName = "z3mq";
 constexpr int kAuxReportLogColour = 1;
+// Red, as device arrivals and removals: a printer that would not open is one of them.
+constexpr int kOpenFailureLogColour = 0;
 
 // Runs the action of the family; without a family there is nothing to do.
 template <typename Z3MAction, typename Q470Action>
@@ -39,8 +42,10 @@ MainWindow::MainWindow(ShellServices services, std::unique_ptr<Q470Family> q470)
       log_(dialog_, ActivityLog::mirrorRequested()),
       q470_(q470 ? std::move(q470) : makeQ470Family()),
       pageHost_(dialog_, services.link.session(), *q470_),
-      searchWorkflow_(services.link, search_, dialog_, services.timers, services.clock, pageHost_,
-                      [this](PrinterFamily family) { sendFirstRequest(family); }),
+      searchWorkflow_(
+          services.link, search_, dialog_, services.timers, services.clock, pageHost_,
+          [this](PrinterFamily family) { sendFirstRequest(family); },
+          [this] { explainUnopenedPrinter(); }),
       deviceChange_(services.link, search_, dialog_, log_, services.clock,
                     [this] { searchWorkflow_.onSearchDevice(); }),
       z3mShell_{services.link,
@@ -111,6 +116,13 @@ void MainWindow::write() {
   byFamily(
       session().family, [this] { z3m_->write(); },
       [this] { q470_->write(pageHost_.currentTabItem()); });
+}
+
+void MainWindow::explainUnopenedPrinter() {
+  if (services_.advisor == nullptr) return;
+  if (const std::optional<Finding> advice = services_.advisor->adviceForUnopenedPrinter()) {
+    log_.append(kOpenFailureLogColour, oneLine(*advice) + "\n");
+  }
 }
 
 void MainWindow::sendFirstRequest(PrinterFamily family) {

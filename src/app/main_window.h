@@ -18,6 +18,7 @@
 namespace z3mq {
 
 class Clock;
+class ConnectionAdvisor;
 class Link;
 class MessageBoxService;
 class TimerService;
@@ -30,6 +31,8 @@ struct ShellServices {
   TimerService& timers;
   Clock& clock;
   MessageBoxService& messageBoxes;
+  // Explains a printer that was found but would not open; none in tests that do not ask.
+  ConnectionAdvisor* advisor = nullptr;
 };
 
 // The system menu's About item: its command id and its text.
@@ -85,6 +88,7 @@ class MainWindow : public MessageSink {
  private:
   void dispatch(const Message& message);
   void sendFirstRequest(PrinterFamily family);
+  void explainUnopenedPrinter();
 
   ShellServices services_;
   Dialog dialog_;

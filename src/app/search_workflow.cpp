@@ -29,14 +29,16 @@ constexpr auto kSearchTickPeriod = 1ms;
 
 SearchWorkflow::SearchWorkflow(Link& link, SearchFields& search, Dialog& mainWindow,
                                TimerService& timers, Clock& clock, PageHost& pages,
-                               std::function<void(PrinterFamily)> sendFirstRequest)
+                               std::function<void(PrinterFamily)> sendFirstRequest,
+                               std::function<void()> explainOpenFailure)
     : link_(link),
       search_(search),
       mainWindow_(mainWindow),
       timers_(timers),
       clock_(clock),
       pages_(pages),
-      sendFirstRequest_(std::move(sendFirstRequest)) {}
+      sendFirstRequest_(std::move(sendFirstRequest)),
+      explainOpenFailure_(std::move(explainOpenFailure)) {}
 
 void SearchWorkflow::closeIfOpen() {
   if (link_.session().opened != 0) link_.close();
@@ -104,7 +106,10 @@ void SearchWorkflow::step() {
 
 bool SearchWorkflow::connectAndProbe() {
   closeIfOpen();
-  if (link_.open() == 0) return false;
+  if (link_.open() == 0) {
+    if (explainOpenFailure_) explainOpenFailure_();
+    return false;
+  }
   clock_.sleepFor(kSettleAfterOpen);
   const PrinterFamily family = link_.session().family;
   pages_.showPagesForConnection(family);

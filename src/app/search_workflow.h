@@ -19,10 +19,11 @@ class SearchWorkflow {
  public:
   static constexpr int kSearchTimer = 2;
 
-  // `sendFirstRequest` asks a newly connected printer of that family who it is.
+  // `sendFirstRequest` asks a newly connected printer of that family who it is;
+  // `explainOpenFailure` says why, when one could not be opened.
   SearchWorkflow(Link& link, SearchFields& search, Dialog& mainWindow, TimerService& timers,
-                 Clock& clock, PageHost& pages,
-                 std::function<void(PrinterFamily)> sendFirstRequest);
+                 Clock& clock, PageHost& pages, std::function<void(PrinterFamily)> sendFirstRequest,
+                 std::function<void()> explainOpenFailure = {});
 
   // The Search Device button: goes offline when a printer is online, otherwise arms a search.
   void onSearchDevice();
@@ -42,6 +43,7 @@ class SearchWorkflow {
   Clock& clock_;
   PageHost& pages_;
   std::function<void(PrinterFamily)> sendFirstRequest_;
+  std::function<void()> explainOpenFailure_;
 };
 
 }  // namespace z3mq

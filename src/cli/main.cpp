@@ -1,12 +1,16 @@
 // z3mq: the command-line client. What the window does with one printer, without clicking:
 // identify it, save its settings to a file, write them to the next printer, print a test page.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "cli/arrival_wait.h"
+#include "cli/doctor_command.h"
+#include "cli/error_report.h"
 #include "cli/monitor_command.h"
 #include "cli/printer_runner.h"
 #include "cli/settings_file.h"
@@ -25,6 +29,7 @@ struct Options {
   int settleMs = 1000;
   bool json = false;
   bool all = false;
+  bool wait = false;
   std::string trace;
   std::string output;
   std::string input;
@@ -71,8 +76,7 @@ std::optional<PrinterTarget> chosenTarget(const Options& options) {
 
 void printReport(const PrinterReport& report, bool json) {
   if (report.code != ExitCode::Ok) {
-    std::cerr << "z3mq: " << (report.devicePath.empty() ? "" : report.devicePath + ": ")
-              << report.error << std::endl;
+    reportError(report.error, report.code, report.devicePath, json, std::cout, std::cerr);
     return;
   }
   if (json) {
@@ -97,7 +101,7 @@ int runOnEveryPrinter(const Options& options, const RunSettings& settings,
                       const PrinterCommand& command) {
   const std::vector<PrinterTarget> targets = attachedTargets();
   if (targets.empty()) {
-    std::cerr << "z3mq: no printer found" << std::endl;
+    reportError("no printer found", ExitCode::NoPrinter, "", options.json, std::cout, std::cerr);
     return exitStatus(ExitCode::NoPrinter);
   }
   ExitCode first = ExitCode::Ok;
@@ -116,12 +120,21 @@ int runOnEveryPrinter(const Options& options, const RunSettings& settings,
   return exitStatus(first);
 }
 
+// The next printer plugged in; a wait that is stopped ends the command as if none were found.
+std::optional<PrinterTarget> arrivedTarget(bool json) {
+  std::optional<PrinterTarget> target = waitForNewPrinter(std::cerr);
+  if (!target) throw CliError(ExitCode::NoPrinter, "stopped waiting; no printer came");
+  if (!json) std::cout << "== " << target->path << std::endl;
+  return target;
+}
+
 int runPrinterCommand(const Options& options, const PrinterCommand& command) {
   std::unique_ptr<Trace> trace;
   if (!options.trace.empty()) trace = std::make_unique<Trace>(options.trace);
   const RunSettings settings{std::chrono::milliseconds(options.settleMs), trace.get()};
   if (options.all) return runOnEveryPrinter(options, settings, command);
-  const std::optional<PrinterTarget> target = chosenTarget(options);
+  const std::optional<PrinterTarget> target =
+      options.wait ? arrivedTarget(options.json) : chosenTarget(options);
   const PrinterReport report = runOnPrinter(target ? &*target : nullptr, settings, command);
   printReport(report, options.json);
   return exitStatus(report.code);
@@ -133,6 +146,11 @@ int runMonitorCommand(const Options& options) {
   const std::optional<PrinterTarget> target = chosenTarget(options);
   return exitStatus(
       runMonitor(target ? &*target : nullptr, options.json, trace.get(), std::cout, std::cerr));
+}
+
+// Whether --json was asked for, when the command line could not be parsed.
+bool wantsJson(int argc, char** argv) {
+  return std::find(argv + 1, argv + argc, std::string_view("--json")) != argv + argc;
 }
 
 ReadDestination readDestination(const Options& options) {
@@ -169,6 +187,11 @@ int run(int argc, char** argv) {
   app.add_flag("--all", options.all,
                "info, read -o DIR, write, print-*: every attached printer, each reported")
       ->excludes(device);
+  app.add_flag("--wait", options.wait,
+               "info, read, write, print-*: wait for the next printer to be plugged in, then "
+               "run the command on it")
+      ->excludes(device)
+      ->excludes("--all");
   app.add_option("--trace", options.trace,
                  "write a timestamped transcript of every message sent and received");
   app.add_option("--codepage", options.codePage, kCodePageOptionHelp);
@@ -184,10 +207,23 @@ int run(int argc, char** argv) {
   auto* ascii = app.add_subcommand("print-ascii", "print the ASCII test line");
   auto* monitor =
       app.add_subcommand("monitor", "device arrivals and removals and the printer's reports");
+  auto* doctor = app.add_subcommand(
+      "doctor", "why a printer cannot be reached: drivers, access, udev rule, who holds it; fixes");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    // CLI11 says "A subcommand is required" for a command it does not know, too.
+    const bool noCommand =
+        dynamic_cast<const CLI::RequiredError*>(&error) != nullptr && app.get_subcommands().empty();
+    if (noCommand || (error.get_exit_code() != 0 && wantsJson(argc, argv))) {
+      const std::string message = noCommand ? "a command is needed: list, info, read, write, "
+                                              "print-setting-page, print-ascii or monitor "
+                                              "(z3mq --help tells more)"
+                                            : error.what();
+      reportError(message, ExitCode::BadInput, "", wantsJson(argc, argv), std::cout, std::cerr);
+      return exitStatus(ExitCode::BadInput);
+    }
     const int status = app.exit(error);
     return status == 0 ? 0 : exitStatus(ExitCode::BadInput);
   }
@@ -197,10 +233,16 @@ int run(int argc, char** argv) {
     if (const auto error = useChosenCodePage(options.codePage)) {
       throw CliError(ExitCode::BadInput, *error);
     }
-    if ((list->parsed() || monitor->parsed()) && options.all) {
-      throw CliError(ExitCode::BadInput, "--all does not apply to list and monitor");
+    if ((list->parsed() || monitor->parsed() || doctor->parsed()) &&
+        (options.all || options.wait)) {
+      throw CliError(ExitCode::BadInput,
+                     "--all and --wait do not apply to list, monitor and doctor");
     }
     if (list->parsed()) return listPrinters(options.json);
+    if (doctor->parsed()) {
+      return exitStatus(
+          runDoctor(options.json, std::chrono::milliseconds(options.settleMs), timeout, std::cout));
+    }
     if (monitor->parsed()) return runMonitorCommand(options);
     if (info->parsed()) return runPrinterCommand(options, infoCommand(timeout));
     if (read->parsed()) {
@@ -213,7 +255,7 @@ int run(int argc, char** argv) {
     if (settingPage->parsed()) return runPrinterCommand(options, printSettingPageCommand());
     if (ascii->parsed()) return runPrinterCommand(options, printAsciiCommand());
   } catch (const CliError& error) {
-    std::cerr << "z3mq: " << error.what() << std::endl;
+    reportError(error.what(), error.code(), "", options.json, std::cout, std::cerr);
     return exitStatus(error.code());
   }
   return exitStatus(ExitCode::BadInput);

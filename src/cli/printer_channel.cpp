@@ -36,6 +36,11 @@ void PrinterChannel::setAuxReportHandler(std::function<void(const Message&)> han
   auxReportHandler_ = std::move(handler);
 }
 
+bool PrinterChannel::heardFromPrinter() {
+  std::lock_guard lock(mutex_);
+  return heard_;
+}
+
 void PrinterChannel::onMessage(const Message& message) {
   if (trace_ != nullptr) trace_->received(message);
   std::lock_guard lock(mutex_);
@@ -43,6 +48,7 @@ void PrinterChannel::onMessage(const Message& message) {
     auxReportHandler_(message);
     return;
   }
+  heard_ = heard_ || message.kind != MessageKind::AuxReport;
   received_.push_back(message);
   arrived_.notify_all();
 }

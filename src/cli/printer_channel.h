@@ -39,6 +39,9 @@ class PrinterChannel final : public MessageSink {
   // Auxiliary reports go here, on the receive worker, instead of being queued.
   void setAuxReportHandler(std::function<void(const Message&)> handler);
 
+  // Whether any message other than an auxiliary report has come from the printer.
+  bool heardFromPrinter();
+
   void onMessage(const Message& message) override;
 
  private:
@@ -47,6 +50,7 @@ class PrinterChannel final : public MessageSink {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<Message> received_;
+  bool heard_ = false;
   std::function<void(const Message&)> auxReportHandler_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "cli/document_keys.h"
 #include "cli/q470_session.h"
 #include "cli/settings_file.h"
 #include "cli/z3m_document.h"
@@ -87,6 +88,7 @@ Outcome sentOutcome(const std::string& what) {
 SettingsToWrite settingsToWrite(const Json& document) {
   SettingsToWrite settings;
   settings.family = documentFamily(document);
+  refuseUnknownKeys(document, settings.family);
   if (settings.family == PrinterFamily::Q470) {
     settings.q470 = q470DocumentFromJson(document);
   } else {

@@ -1,8 +1,10 @@
 #include "cli/printer_runner.h"
 
+#include <cstdio>
 #include <thread>
 
 #include "cli/printer_channel.h"
+#include "cli/settings_file.h"
 #include "cli/trace.h"
 #include "link/device_link.h"
 
@@ -18,9 +20,20 @@ std::string joined(const std::vector<std::string>& texts) {
 std::string knownIdsText() {
   std::string text;
   for (const PrinterModel& model : kKnownPrinters) {
-    text += (text.empty() ? "" : ", ") + usbDeviceId(model.vendorId, model.productId);
+    char id[10];
+    std::snprintf(id, sizeof id, "%04X:%04X", model.vendorId, model.productId);
+    text += (text.empty() ? "" : ", ") + std::string(id);
   }
   return text;
+}
+
+// Both families ignore the other's requests, so silence is what a wrong --family looks like.
+std::string wrongFamilyHint(PrinterFamily given) {
+  const PrinterFamily other =
+      given == PrinterFamily::Q470 ? PrinterFamily::Z3M : PrinterFamily::Q470;
+  return "; nothing came back from the printer: if it is a " + familyName(other) +
+         " printer, try --family " + std::string(familyKey(other)) +
+         " (\"z3mq list\" shows the family of every printer known by its USB ids)";
 }
 
 }  // namespace
@@ -35,10 +48,13 @@ PrinterTarget deviceTarget(const std::string& path, std::optional<PrinterFamily>
     target.linkKind = printer.model->linkKind;
   }
   if (family) target.family = *family;
+  target.familyGiven = family.has_value();
   if (linkKind) target.linkKind = *linkKind;
   if (target.family == PrinterFamily::None) {
     throw CliError(ExitCode::BadInput,
-                   path + " is not a printer we know by its USB ids; say which with --family");
+                   path +
+                       " is not a printer we know by its USB ids; say which family it is "
+                       "with --family q470 or --family z3m");
   }
   return target;
 }
@@ -66,7 +82,9 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
     report.code = ExitCode::NoPrinter;
     report.error = !diagnostics.empty() ? joined(diagnostics)
                    : target != nullptr  ? "cannot open " + target->path
-                                       : "no printer found (known USB ids: " + knownIdsText() + ")";
+                                        : "no printer found (known USB ids: " + knownIdsText() +
+                                             "); without one, z3mq-printer-sim gives a "
+                                             "simulated printer for --device";
     return report;
   }
   if (settings.trace != nullptr) {
@@ -79,6 +97,10 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   } catch (const CliError& error) {
     report.code = error.code();
     report.error = error.what();
+    if (error.code() == ExitCode::NoAnswer && target != nullptr && target->familyGiven &&
+        !channel.heardFromPrinter()) {
+      report.error += wrongFamilyHint(target->family);
+    }
   }
   link->close();
   if (settings.trace != nullptr) settings.trace->note("closed " + report.devicePath);

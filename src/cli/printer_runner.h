@@ -17,6 +17,7 @@ struct PrinterTarget {
   std::string path;
   PrinterFamily family = PrinterFamily::None;
   LinkKind linkKind = LinkKind::SerialEmulate;
+  bool familyGiven = false;  // by the user, rather than told by the node's USB ids
 };
 
 // --device PATH [--family] [--link]: the family and link kind of a node that discovery knows come
@@ -43,7 +44,8 @@ struct PrinterReport {
 };
 
 // Opens the target (or, without one, the first discovered printer that opens), waits the settle
-// time, runs the command and closes the printer again.
+// time, runs the command and closes the printer again. When a printer of a family the user gave
+// sends nothing back at all, the error says that the family may be wrong.
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
                            const PrinterCommand& command);
 

@@ -10,6 +10,8 @@ namespace z3mq {
 
 // "q470" or "z3m", as documents and options name the families; "" for None.
 std::string_view familyKey(PrinterFamily family);
+// "Q470" or "Z3M", as messages name the families.
+std::string familyName(PrinterFamily family);
 // PrinterFamily::None for any other text.
 PrinterFamily familyOfKey(std::string_view key);
 
@@ -17,7 +19,8 @@ PrinterFamily familyOfKey(std::string_view key);
 // object.
 Json readSettingsFile(const std::string& path);
 
-// The family a document's "family" names; throws CliError(BadInput) for none.
+// The family a document's "family" names; throws CliError(BadInput) for none, and when the
+// document holds the settings groups of the other family.
 PrinterFamily documentFamily(const Json& document);
 
 // Checks that the settings are for the printer's family before anything is sent.

@@ -18,6 +18,7 @@
 #include "gui/qt_ui_thread.h"
 #include "gui/simulated_printer_attach.h"
 #include "gui/steady_clock.h"
+#include "link/linux/doctor/connection_doctor.h"
 #include "link/linux/hotplug_monitor.h"
 #include "link/linux/linux_link.h"
 #include "link/linux/usb_discovery.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   if (options.simulate != nullptr && !(options.onlyIfAbsent && !enumerateUsbPrinters().empty())) {
     try {
       simulated = attachSimulatedPrinter(link, *options.simulate);
+      printDiagnostic(demoModeText(*options.simulate));
     } catch (const std::system_error& failure) {
       printDiagnostic(std::string("no simulated printer: ") + failure.what());
       return 1;
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
   QtTimers timers;
   SteadyClock clock;
   QtMessageBoxes messageBoxes;
-  App app({link, uiThread, timers, clock, messageBoxes});
+  LinuxConnectionAdvisor advisor;
+  App app({link, uiThread, timers, clock, messageBoxes, &advisor});
 
   MainWindowWidget window(app.mainWindow(), link, programResources());
   messageBoxes.setParent(&window);
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
         uiThread.whenNoTaskRuns([&app, event] { app.mainWindow().onDeviceChange(event); });
       });
 
+  if (simulated) window.showDemoMode(QString::fromStdString(demoModeText(*options.simulate)));
   window.show();
   return QApplication::exec();
 }

@@ -65,6 +65,23 @@ void MainWindowWidget::runAbout() {
   runAboutBox(this, resources_);
 }
 
+void MainWindowWidget::showDemoMode(const QString& text) {
+  const QWidget* banner = view_->controlWidget(main_window::kBanner);
+  if (demoMark_ == nullptr) {
+    demoMark_ = new QLabel(banner->parentWidget());
+    demoMark_->setStyleSheet(QStringLiteral(
+        "QLabel { background: #f2c94c; color: #1a1a1a; font-weight: bold; padding: 3px 8px; }"));
+  }
+  demoMark_->setText(text);
+  demoMark_->adjustSize();
+  // On the banner's right, where its artwork leaves room, within the window's width.
+  const int margin = 6;
+  const QPoint topRight = banner->parentWidget()->mapFrom(this, QPoint(width() - margin, 0));
+  demoMark_->move(topRight.x() - demoMark_->width(), banner->y() + margin);
+  demoMark_->raise();
+  demoMark_->show();
+}
+
 void MainWindowWidget::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   menu.addAction(QString::fromStdString(aboutMenuItemText()), this, [this] { runAbout(); });

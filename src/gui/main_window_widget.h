@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -30,6 +31,11 @@ class MainWindowWidget : public QWidget {
   // The About item of the context menu.
   void runAbout();
 
+  // Marks the banner with this text, so that nobody takes a simulated printer for a real one.
+  void showDemoMode(const QString& text);
+  // The mark, or null when the window shows a real printer.
+  QLabel* demoModeMark() const { return demoMark_; }
+
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -40,6 +46,7 @@ class MainWindowWidget : public QWidget {
   const ViewResources resources_;
   std::unique_ptr<DialogView> view_;
   std::vector<std::unique_ptr<DialogView>> pages_;
+  QLabel* demoMark_ = nullptr;
 };
 
 }  // namespace z3mq

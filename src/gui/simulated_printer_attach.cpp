@@ -32,6 +32,10 @@ const PrinterModel* simulatedPrinterModel(std::string_view name) {
   return nullptr;
 }
 
+std::string demoModeText(const PrinterModel& model) {
+  return "Demo mode: simulated " + std::string(model.modelName) + " printer";
+}
+
 void StopDemoPrinter::operator()(SimulatedPty* printer) const {
   delete printer;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "link/linux/linux_link.h"
@@ -20,6 +21,9 @@ using DemoPrinter = std::unique_ptr<SimulatedPty, StopDemoPrinter>;
 // "z3m", "z3m-usb" (a serial-emulation or a printer-class device of each family). Null for any
 // other name.
 const PrinterModel* simulatedPrinterModel(std::string_view name);
+
+// What the window and the terminal say while a simulated printer of this model is attached.
+std::string demoModeText(const PrinterModel& model);
 
 // Starts a simulated printer of that model on a pseudo-terminal and makes the link open it where
 // it would have run discovery: everything from opening the node on goes through the real channel.

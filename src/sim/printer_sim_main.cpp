@@ -56,31 +56,39 @@ AuxReport auxReportOf(const std::string& fields) {
 
 int main(int argc, char** argv) {
   CLI::App app{
-      "Simulated Z3M or Q470 printer on a pseudo-terminal. Prints the device path, "
-      "serves until SIGINT or SIGTERM, sends an auxiliary report on SIGUSR1."};
+      "Simulated Z3M or Q470 printer on a pseudo-terminal. The first and only line on standard "
+      "output is the device path to give z3mq --device; the requests it receives are logged to "
+      "standard error. Serves until SIGINT or SIGTERM (Ctrl-C); sends an auxiliary report on "
+      "SIGUSR1.",
+      "z3mq-printer-sim"};
   SimOptions options;
   std::string model, firmware, serial, garbage, codePage, auxFields = "12,34,A,E1";
   std::vector<std::uint16_t> mutedCodes;
   std::vector<LegacyRequestKind> mutedCommands;
   long delayMs = 0;
   std::size_t vanishAfter = 0;
-  app.add_option("--family", options.family, "printer family")
+  app.add_option("--family", options.family, "printer family (default q470)")
+      ->option_text("q470|z3m")
       ->transform(CLI::CheckedTransformer(
           std::map<std::string, PrinterFamily>{{"q470", PrinterFamily::Q470},
                                                {"z3m", PrinterFamily::Z3M}},
           CLI::ignore_case));
-  app.add_option("--link", options.linkKind, "cdc (serial emulation) or usb (printer class)")
+  app.add_option("--link", options.linkKind,
+                 "cdc (serial emulation, default) or usb (printer class)")
+      ->option_text("cdc|usb")
       ->transform(
           CLI::CheckedTransformer(std::map<std::string, LinkKind>{{"cdc", LinkKind::SerialEmulate},
                                                                   {"usb", LinkKind::ActualUsb}},
                                   CLI::ignore_case));
   app.add_option("--model", model, "model name");
   app.add_option("--firmware", firmware,
-                 "firmware version text; for Q470 its second word is the network capability");
+                 "firmware version text; for Q470 its second word is the network capability code "
+                 "(USE, USEW, USEB, USSW, USSB)");
   app.add_option("--serial", serial, "serial number");
   app.add_flag("--mute-all", options.faults.muteAll, "answer nothing");
   app.add_option("--mute-code", mutedCodes, "framed code to leave unanswered (0x0111 or 273)");
-  app.add_option("--mute-command", mutedCommands, "legacy request to leave unanswered")
+  app.add_option("--mute-command", mutedCommands, "Z3M request to leave unanswered")
+      ->option_text("information|menu-read|menu-write|setting-page|reset ...")
       ->transform(CLI::CheckedTransformer(
           std::map<std::string, LegacyRequestKind>{{"information", LegacyRequestKind::Information},
                                                    {"menu-read", LegacyRequestKind::MenuRead},
@@ -135,6 +143,8 @@ int main(int argc, char** argv) {
     std::cerr << "z3mq-printer-sim: " << e.what() << '\n';
     return 1;
   }
+  // Whoever reads the path may stop reading (`| head -1`): later writes must not end us.
+  ::signal(SIGPIPE, SIG_IGN);
   std::cout << pty->slavePath() << std::endl;
 
   for (;;) {

@@ -8,8 +8,6 @@
 
 #include <chrono>
 
-#include "link/linux/unique_fd.h"
-
 namespace z3mq::testing {
 namespace {
 
@@ -17,23 +15,18 @@ constexpr std::chrono::seconds kClientBound{30};
 
 }  // namespace
 
-ClientResult runClient(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{Z3MQ_CLIENT_PATH};
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  return runProgram(std::move(words), kClientBound);
-}
-
-ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bound) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
   int out[2];
   int err[2];
-  ClientResult result;
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return result;
-  const pid_t child = ::fork();
-  if (child == 0) {
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
+  child_ = ::fork();
+  if (child_ == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
     ::execv(argv[0], argv.data());
@@ -41,36 +34,74 @@ ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bou
   }
   ::close(out[1]);
   ::close(err[1]);
-  const UniqueFd outRead(out[0]);
-  const UniqueFd errRead(err[0]);
+  out_.reset(out[0]);
+  err_.reset(err[0]);
+}
 
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* texts[2] = {&result.out, &result.err};
-  int open = 2;
-  while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || ::poll(fds, 2, static_cast<int>(left.count())) <= 0) {
-      ::kill(child, SIGKILL);
-      break;
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].revents == 0) continue;
-      char chunk[4096];
-      const ssize_t count = ::read(fds[i].fd, chunk, sizeof chunk);
-      if (count > 0) {
-        texts[i]->append(chunk, static_cast<std::size_t>(count));
-      } else {
-        fds[i].fd = -1;
-        --open;
-      }
+ChildProcess::~ChildProcess() {
+  if (child_ > 0) finish();
+}
+
+bool ChildProcess::readSome() {
+  pollfd fds[2] = {{out_.get(), POLLIN, 0}, {err_.get(), POLLIN, 0}};
+  if (fds[0].fd < 0 && fds[1].fd < 0) return false;
+  if (::poll(fds, 2, static_cast<int>(std::chrono::milliseconds(kClientBound).count())) <= 0) {
+    return false;
+  }
+  UniqueFd* ends[2] = {&out_, &err_};
+  std::string* texts[2] = {&result_.out, &result_.err};
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i].revents == 0) continue;
+    char chunk[4096];
+    const ssize_t count = ::read(fds[i].fd, chunk, sizeof chunk);
+    if (count > 0) {
+      texts[i]->append(chunk, static_cast<std::size_t>(count));
+    } else {
+      ends[i]->reset();
     }
   }
+  return true;
+}
+
+bool ChildProcess::waitForOutput(const std::string& text) {
+  return waitFor(result_.out, text);
+}
+
+bool ChildProcess::waitForError(const std::string& text) {
+  return waitFor(result_.err, text);
+}
+
+void ChildProcess::terminate() {
+  if (child_ > 0) ::kill(child_, SIGTERM);
+}
+
+bool ChildProcess::waitFor(const std::string& stream, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + kClientBound;
+  while (stream.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline || !readSome()) return false;
+  }
+  return true;
+}
+
+ClientResult ChildProcess::finish() {
+  if (child_ <= 0) return result_;
+  const auto deadline = std::chrono::steady_clock::now() + kClientBound;
+  while (out_.get() >= 0 || err_.get() >= 0) {
+    if (std::chrono::steady_clock::now() > deadline || !readSome()) {
+      ::kill(child_, SIGKILL);
+      break;
+    }
+  }
+  const bool ended = err_.get() < 0 && out_.get() < 0;
   int status = 0;
-  ::waitpid(child, &status, 0);
-  if (open == 0 && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  return result;
+  ::waitpid(child_, &status, 0);
+  child_ = -1;
+  if (ended && WIFEXITED(status)) result_.status = WEXITSTATUS(status);
+  return result_;
+}
+
+ClientResult runClient(const std::vector<std::string>& arguments) {
+  return ClientProcess(arguments).finish();
 }
 
 }  // namespace z3mq::testing

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/client_process.h"
@@ -62,6 +63,12 @@ std::vector<std::string> deviceArguments(const ServedPrinter& printer, PrinterFa
           "--link",    linkKind == LinkKind::ActualUsb ? "usb" : "cdc",
           "--settle",  "0",
           "--timeout", "2000"};
+}
+
+// The same with answers awaited only briefly, for printers that stay silent.
+std::vector<std::string> briefly(std::vector<std::string> arguments) {
+  *(std::find(arguments.begin(), arguments.end(), "--timeout") + 1) = "300";
+  return arguments;
 }
 
 std::vector<std::string> plus(std::vector<std::string> arguments,
@@ -338,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     {"erase"},
                     2,
-                    "subcommand",
+                    "a command is needed: list, info, read, write",
                     Sent::Nothing},
         FailureCase{"CorruptFile",
                     PrinterFamily::Q470,
@@ -354,7 +361,27 @@ INSTANTIATE_TEST_SUITE_P(
                     z3mDocument,
                     {"write"},
                     2,
-                    "family: the settings are for a z3m printer",
+                    "this document is for family Z3M; the printer is Q470",
+                    Sent::Nothing},
+        FailureCase{"FamilyEditedToMatchThePrinter",
+                    PrinterFamily::Z3M,
+                    nullptr,
+                    [] { return changed(q470Document(), "/family", "z3m"); },
+                    {"write"},
+                    2,
+                    "family: this document holds Q470 settings but says \"z3m\"",
+                    Sent::Nothing},
+        FailureCase{"MisspeltKey",
+                    PrinterFamily::Q470,
+                    nullptr,
+                    [] {
+                      return changed(q470Document(), "/printing/Printing system/Print Density",
+                                     "Level6 [110%]");
+                    },
+                    {"write"},
+                    2,
+                    "printing.Printing system.Print Density: unknown key; did you mean "
+                    "\"Print density\"?",
                     Sent::Nothing},
         FailureCase{
             "UnknownItem",
@@ -425,6 +452,53 @@ INSTANTIATE_TEST_SUITE_P(
                     "network.WIFI Info: missing; this printer (USEW) has it",
                     Sent::IdentityOnly}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each family passes over the other's requests: silence from a printer of a family the user named
+// suggests the other one.
+TEST_F(ClientTest, SilenceFromTheFamilyGivenSuggestsTheOther) {
+  for (const auto& [actual, given, hint] :
+       {std::tuple{PrinterFamily::Q470, PrinterFamily::Z3M, "try --family q470"},
+        std::tuple{PrinterFamily::Z3M, PrinterFamily::Q470, "try --family z3m"}}) {
+    ServedPrinter printer(simOptions(actual));
+    const ClientResult info = runClient(plus(briefly(deviceArguments(printer, given)), {"info"}));
+    EXPECT_EQ(info.status, 1);
+    EXPECT_NE(info.err.find(hint), std::string::npos) << info.err;
+  }
+  SimOptions silent = simOptions(PrinterFamily::Q470);
+  silent.faults.mutedCodes.insert(FramedCode::ReadBlackMark);
+  ServedPrinter halfway(silent);
+  const ClientResult read =
+      runClient(plus(briefly(deviceArguments(halfway, PrinterFamily::Q470)), {"read"}));
+  EXPECT_EQ(read.status, 1);
+  EXPECT_EQ(read.err.find("--family"), std::string::npos) << "it did answer: " << read.err;
+}
+
+// With --json a script reads every outcome from standard output in one format.
+TEST_F(ClientTest, WithJsonErrorsAreJsonOnStandardOutput) {
+  SimOptions silent = simOptions(PrinterFamily::Q470);
+  silent.faults.muteAll = true;
+  ServedPrinter printer(silent);
+  const std::vector<std::string> device = briefly(deviceArguments(printer, PrinterFamily::Q470));
+  const std::string typo =
+      writeFile("typo.json", changed(q470Document(), "/printing/Font sytem", Json::object()));
+  struct Case {
+    std::vector<std::string> command;
+    int exitCode;
+    const char* error;
+    bool namesDevice;
+  };
+  for (const Case& c : {Case{{"info"}, 1, "no answer to ReadModelName", true},
+                        Case{{"write", typo}, 2, "did you mean \"Font system\"?", false},
+                        Case{{"erase"}, 2, "a command is needed", false}}) {
+    const ClientResult result = runClient(plus(plus(device, {"--json"}), c.command));
+    EXPECT_EQ(result.status, c.exitCode);
+    const Json error = Json::parse(result.out, nullptr, false);
+    ASSERT_TRUE(error.is_object()) << result.out;
+    EXPECT_EQ(error["exitCode"], c.exitCode);
+    EXPECT_NE(error["error"].get<std::string>().find(c.error), std::string::npos) << error;
+    EXPECT_EQ(error.contains("device"), c.namesDevice) << error;
+  }
+}
 
 TEST_F(ClientTest, APrinterThatCannotBeOpenedEndsWithExitCode4) {
   const ClientResult missing =

@@ -81,5 +81,26 @@ TEST_F(ClientAll, ASilentPrinterDoesNotKeepTheOthersFromBeingReported) {
   EXPECT_NE(info.out.find("SN: Z3MSN2\n"), std::string::npos) << info.out;
 }
 
+class ClientWait : public UmockdevTest {};
+
+// A bench: one printer stays attached, the next is plugged in while the client waits.
+TEST_F(ClientWait, RunsTheCommandOnTheNextPrinterPluggedIn) {
+  add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
+  ServedPrinter attached(printerOptions(PrinterFamily::Q470, "Q470SN1"),
+                         printerEnd("/dev/ttyACM0"));
+
+  ClientProcess client({"--wait", "--settle", "0", "info"});
+  ASSERT_TRUE(client.waitForError("waiting for the next printer"));
+  add(usbDeviceDescription("1-2", presentIds(0x045B, 0x5310), "tty/ttyACM1"));
+  ServedPrinter arrived(printerOptions(PrinterFamily::Z3M, "Z3MSN2"), printerEnd("/dev/ttyACM1"));
+  uevent(usbDeviceSyspath("1-2"), "add");
+
+  const ClientResult result = client.finish();
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("== /dev/ttyACM1\nModel Name: Z3M-P\n", 0), 0u) << result.out;
+  EXPECT_NE(result.out.find("SN: Z3MSN2\n"), std::string::npos) << result.out;
+  EXPECT_TRUE(attached.received().empty());
+}
+
 }  // namespace
 }  // namespace z3mq

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_error.h"
+#include "cli/document_keys.h"
 #include "cli/printer_commands.h"
 #include "cli/settings_file.h"
 #include "cli/z3m_document.h"
@@ -192,7 +193,25 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"Z3mListWithoutSelection", "z3m", "/menu/Byte 6/Wireless mode", nullptr,
                     "menu.Byte 6.Wireless mode"},
         InvalidCase{"Z3mCheckBoxAsText", "z3m", "/menu/Byte 8/1087", "yes", "menu.Byte 8.1087"},
-        InvalidCase{"Z3mMissingMenu", "z3m", "/menu", kRemoved, "menu"}),
+        InvalidCase{"Z3mMissingMenu", "z3m", "/menu", kRemoved, "menu"},
+        InvalidCase{"FamilyEdited", "q470", "/family", "z3m",
+                    "family: this document holds Q470 settings but says \"z3m\"; set it back to "
+                    "\"q470\""},
+        InvalidCase{"KeyWithCaseTypo", "q470", "/printing/Printing system/Print Density",
+                    "Level4 [100%]",
+                    "printing.Printing system.Print Density: unknown key; did you mean \"Print "
+                    "density\"?"},
+        InvalidCase{"MisspeltGroup", "q470", "/printing/Autocut & Sund", Json::object(),
+                    "printing.Autocut & Sund: unknown key; did you mean \"Autocut & Sound\"?"},
+        InvalidCase{"KeyAddedAtTheTop", "q470", "/comment", "for the shop", "comment: unknown key"},
+        InvalidCase{"KeyAddedToIdentity", "q470", "/identity/serial", "Q1",
+                    "identity.serial: unknown key"},
+        InvalidCase{"KeyInsideAnUnknownGroup", "q470", "/network/WLAN Info/SSID", "x",
+                    "network.WLAN Info: unknown key; did you mean \"WIFI Info\"?"},
+        InvalidCase{"Z3mUnknownCheckBox", "z3m", "/menu/Byte 8/1088", true,
+                    "menu.Byte 8.1088: unknown key; did you mean \"1080\"?"},
+        InvalidCase{"Z3mUnknownByte", "z3m", "/menu/Byte 9", Json::object(),
+                    "menu.Byte 9: unknown key; did you mean \"Byte 0\"?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFamily, ADocumentForTheOtherFamilyIsRefused) {
@@ -201,9 +220,27 @@ TEST(SettingsFamily, ADocumentForTheOtherFamilyIsRefused) {
     FAIL() << "accepted";
   } catch (const CliError& error) {
     EXPECT_EQ(error.code(), ExitCode::BadInput);
-    EXPECT_STREQ(error.what(),
-                 "family: the settings are for a z3m printer, this printer is a q470 printer");
+    EXPECT_STREQ(error.what(), "this document is for family Z3M; the printer is Q470");
   }
+}
+
+// What the printer only reports is part of the document; the custom switches go by their ids
+// and by their names.
+TEST(DocumentKeys, ReportedValuesAndBothSwitchNamesAreKnown) {
+  Json q470 = q470DocumentJson(sampleQ470());
+  q470["network"]["Bluetooth Info"]["Device Address"] = "00:11:22:33:44:55";
+  EXPECT_NO_THROW(refuseUnknownKeys(q470, PrinterFamily::Q470));
+  Json& switches = q470["printing"]["Customized Settings"];
+  for (const auto& [id, name] : {std::pair{"1087", "Emphasized mode"}, {"1086", "Tab Ignored"}}) {
+    const char* now = switches.contains(id) ? id : name;
+    switches[now == id ? name : id] = switches[now];
+    switches.erase(now);
+  }
+  EXPECT_NO_THROW(refuseUnknownKeys(q470, PrinterFamily::Q470));
+
+  Z3mDocument z3m;
+  z3m.identity.fontVersions = FontVersions{"FONT1.000", std::nullopt};
+  EXPECT_NO_THROW(refuseUnknownKeys(z3mDocumentJson(z3m), PrinterFamily::Z3M));
 }
 
 }  // namespace

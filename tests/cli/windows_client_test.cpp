@@ -25,13 +25,11 @@ namespace fs = std::filesystem;
 const fs::path kWindowsBuild = Z3MQ_WINDOWS_BUILD_DIR;
 const fs::path kWindowsClient = kWindowsBuild / "src" / "cli" / "z3mq.exe";
 const fs::path kWinePrefix = kWindowsBuild / "wineprefix";
-// Wine starts slowly, the first time it also makes its prefix.
-constexpr std::chrono::seconds kWineBound{180};
-
 ClientResult runWindowsClient(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{Z3MQ_WINE_RUN, kWindowsClient.string()};
+  std::vector<std::string> words{kWindowsClient.string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  return runProgram(std::move(words), kWineBound);
+  ChildProcess client(Z3MQ_WINE_RUN, words);
+  return client.finish();
 }
 
 // A COM port of the Wine prefix that leads to a pseudo-terminal while it lives.

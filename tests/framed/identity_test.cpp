@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framed/codec/framed_code.h"
 #include "framed/hex.h"
 
 namespace z3mq {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{FramedCode::ReadFirmwareVersion, "FW Version: X1",
                      FramedCode::ReadFontVersion},
         IdentityCase{FramedCode::ReadFontVersion, "Font Version: X1", FramedCode::ReadSerialNumber},
-        IdentityCase{FramedCode::ReadSerialNumber, "SN: X1", FramedCode::ReadPrintSettings}));
+        IdentityCase{FramedCode::ReadSerialNumber, "SN: X1", FramedCode::ReadPrintSettings}),
+    [](const auto& info) { return std::string(framedCodeName(info.param.code)); });
 
 TEST(IdentityAnswer, EmptyTextShowsTheBarePrefixAndOtherCodesHaveNoRow) {
   EXPECT_EQ(identityLabel(*findIdentityAnswer(FramedCode::ReadSerialNumber), ""), "SN: ");

@@ -62,6 +62,14 @@ TEST_P(DemoMode, ConnectsToTheSimulatedPrinter) {
         << labelText(expected.panelLabel).toStdString();
   }
   EXPECT_TRUE(demo.boxTexts.isEmpty()) << demo.boxTexts.join('|').toStdString();
+  // The banner says so; the caption stays the program's own.
+  const QLabel* mark = demo.window->demoModeMark();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->isVisible());
+  EXPECT_EQ(mark->text(),
+            QStringLiteral("Demo mode: simulated %1 printer").arg(expected.deviceLabel));
+  EXPECT_TRUE(demo.window->rect().contains(mark->mapTo(&*demo.window, mark->rect().bottomRight())));
+  EXPECT_EQ(demo.window->windowTitle(), "Z3M/Q470 Setting Tool Rev2.0");
 
   // Set Offline closes the channel; the window stays as it was.
   QTest::mouseClick(demo.window->view().controlWidget(kSearchButton), Qt::LeftButton);

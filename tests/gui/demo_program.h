@@ -41,6 +41,7 @@ struct DemoProgram {
     printer = attachSimulatedPrinter(link, *simulated);
     app.emplace(ShellServices{link, uiThread, timers, clock, messageBoxes});
     window.emplace(app->mainWindow(), link, programResources());
+    window->showDemoMode(QString::fromStdString(demoModeText(*simulated)));
     messageBoxes.setParent(&*window);
     uiThread.setRepaintTarget(&*window);
     QObject::connect(&dismisser, &QTimer::timeout, [this] {

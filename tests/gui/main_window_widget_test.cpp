@@ -45,6 +45,7 @@ TEST_F(MainWindowWidgetTest, StartsAsTheTemplateSays) {
   EXPECT_EQ(window->size(), window->view().templateSize());
   EXPECT_FALSE(window->windowIcon().isNull());
   EXPECT_EQ(qobject_cast<QLabel*>(control(kBanner))->pixmap().size(), QSize(800, 71));
+  EXPECT_EQ(window->demoModeMark(), nullptr);  // a real printer is not marked
   EXPECT_EQ(qobject_cast<QLabel*>(control(kDeviceLabel))->text(), "Searching...");
   EXPECT_FALSE(control(kComPortList)->isVisible());
   EXPECT_FALSE(control(kActivityLog)->isVisible());

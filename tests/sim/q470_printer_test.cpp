@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "codec/text.h"
 #include "framed/codec/identity.h"
 #include "framed/codec/maintenance.h"
@@ -135,9 +137,16 @@ PrintSettings blackMarkOffAfterChanges() {
   return s;
 }
 
+std::string writeReadCaseName(const testing::TestParamInfo<PrintSettings>& info) {
+  constexpr std::array<const char*, 3> kNames{"StartValues", "EveryValueAtItsLimit",
+                                              "BlackMarkOffAfterChanges"};
+  return kNames.at(info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(Values, PrintSettingsWriteRead,
                          testing::Values(PrintSettings{}, test::everyValueAtItsLimit(),
-                                         blackMarkOffAfterChanges()));
+                                         blackMarkOffAfterChanges()),
+                         writeReadCaseName);
 
 TEST(Q470Printer, IgnoresWrittenValuesItHasNoItemFor) {
   SimulatedPrinter printer(q470Options());

@@ -21,10 +21,12 @@ struct HeadlessShell {
   QueuedUiThread uiThread;
   RecordingMessageBoxes messageBoxes;
   FakeLink link;
-  std::optional<App> app;  // last: destroyed first
+  ConnectionAdvisor* advisor = nullptr;  // set before start()
+  std::optional<App> app;                // last: destroyed first
 
   void start(std::unique_ptr<Q470Family> q470 = nullptr) {
-    app.emplace(ShellServices{link, uiThread, timers, clock, messageBoxes}, std::move(q470));
+    app.emplace(ShellServices{link, uiThread, timers, clock, messageBoxes, advisor},
+                std::move(q470));
   }
   MainWindow& window() { return app->mainWindow(); }
   Dialog& dialog() { return window().dialog(); }

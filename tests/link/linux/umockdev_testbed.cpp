@@ -27,11 +27,11 @@ std::string presentIds(std::uint16_t vendorId, std::uint16_t productId) {
 }
 
 std::string usbDeviceDescription(const std::string& port, const std::string& idLines,
-                                 const std::string& node) {
+                                 const std::string& node, const std::string& interfaceLines) {
   const std::string device = usbDeviceSyspath(port).substr(4);  // without /sys
   std::string text = "P: " + device + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n" + idLines +
                      "\nP: " + device + "/" + port + ":1.0\nE: SUBSYSTEM=usb\n" +
-                     "E: DEVTYPE=usb_interface\n";
+                     "E: DEVTYPE=usb_interface\n" + interfaceLines;
   if (!node.empty()) {
     const auto slash = node.find('/');
     const std::string subsystem = node.substr(0, slash);

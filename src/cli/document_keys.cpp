@@ -1,0 +1,89 @@
+#include "cli/document_keys.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "cli/cli_error.h"
+#include "cli/q470_document.h"
+#include "cli/z3m_document.h"
+
+namespace z3mq {
+namespace {
+
+// The Q470 custom switches went by their control ids before they had names; documents saved
+// then still say so.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kFormerKeys{{
+    {"1087", "Emphasized mode"},
+    {"1086", "Tab Ignored"},
+}};
+
+// A document of the family with every key it can have: every network group, every font version.
+Json everyKey(PrinterFamily family) {
+  if (family == PrinterFamily::Q470) {
+    Q470Document document;
+    document.networkGroups = {true, true, true};
+    return q470DocumentJson(document);
+  }
+  Z3mDocument document;
+  document.identity.fontVersions = FontVersions{};
+  return z3mDocumentJson(document);
+}
+
+bool isKnown(std::string_view key, const Json& known) {
+  if (known.contains(key)) return true;
+  return std::any_of(kFormerKeys.begin(), kFormerKeys.end(), [&](const auto& names) {
+    return (key == names.first && known.contains(names.second)) ||
+           (key == names.second && known.contains(names.first));
+  });
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+void refuseUnknown(const Json& object, const Json& known, const std::string& path) {
+  for (const auto& [key, value] : object.items()) {
+    if (!isKnown(key, known)) {
+      throw CliError(ExitCode::BadInput, fieldPath(path, key) + ": unknown key; did you mean \"" +
+                                             nearestKey(key, known) + "\"?");
+    }
+    const auto twin = known.find(key);
+    if (twin != known.end() && value.is_object() && twin->is_object()) {
+      refuseUnknown(value, *twin, fieldPath(path, key));
+    }
+  }
+}
+
+}  // namespace
+
+std::string nearestKey(std::string_view key, const Json& known) {
+  std::string nearest;
+  std::size_t best = std::string::npos;
+  for (const auto& [candidate, value] : known.items()) {
+    const std::size_t distance = editDistance(key, candidate);
+    if (distance < best) {
+      best = distance;
+      nearest = candidate;
+    }
+  }
+  return nearest;
+}
+
+void refuseUnknownKeys(const Json& document, PrinterFamily family) {
+  refuseUnknown(document, everyKey(family), "");
+}
+
+}  // namespace z3mq
