@@ -12,6 +12,10 @@ packages=(
   libacl1-dev help2man lintian dpkg-dev
   ansible-core
 )
+# scripts/deps.sh windows: only what the Windows cross-build and its Wine tests add.
+if [ "${1:-}" = windows ]; then
+  packages=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

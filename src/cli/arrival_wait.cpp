@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/interrupt_wait.h"
 #include "link/linux/hotplug_monitor.h"
+#include "link/linux/interrupt_wait.h"
 
 namespace z3mq {
 namespace {

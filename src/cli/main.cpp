@@ -17,7 +17,7 @@
 #include "cli/settings_commands.h"
 #include "cli/trace.h"
 #include "codec/code_page.h"
-#include "link/linux/usb_discovery.h"
+#include "link/device_link.h"
 #include "settings/document_error.h"
 #include "settings/settings_file.h"
 
@@ -185,7 +185,7 @@ int run(int argc, char** argv) {
       ->check(CLI::IsMember({"q470", "z3m"}))
       ->needs(device);
   app.add_option("--link", options.link,
-                 "link kind behind --device (default: cdc, usb for /dev/usb/ and lp nodes)")
+                 "link kind behind --device (default: " + std::string(linkKindRuleText()) + ")")
       ->check(CLI::IsMember({"cdc", "usb"}))
       ->needs(device);
   app.add_option("--timeout", options.timeoutMs, "milliseconds to wait for each answer")

@@ -3,12 +3,11 @@
 #include <mutex>
 #include <string>
 
-#include "cli/interrupt_wait.h"
 #include "cli/printer_channel.h"
 #include "cli/trace.h"
 #include "link/aux_report.h"
-#include "link/linux/hotplug_monitor.h"
-#include "link/linux/linux_link.h"
+#include "link/device_event_wait.h"
+#include "link/device_link.h"
 
 namespace z3mq {
 namespace {
@@ -51,29 +50,31 @@ ExitCode runMonitor(const PrinterTarget* target, bool json, Trace* trace, std::o
     out << (json ? value.dump() : text) << std::endl;
   };
 
-  InterruptWait wait;
-  HotplugMonitor monitor;
-  if (!monitor.valid()) err << "z3mq: udev is not available; no device events" << std::endl;
+  const std::unique_ptr<DeviceEventWait> events = makeDeviceEventWait();
+  if (const std::string_view reason = events->notWatchingReason(); !reason.empty()) {
+    err << "z3mq: " << reason << "; no device events" << std::endl;
+  }
 
   std::vector<std::string> diagnostics;
-  LinuxLink link([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
-  PrinterChannel channel(link, trace);
+  const std::unique_ptr<DeviceLink> link =
+      makeDeviceLink([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
+  PrinterChannel channel(*link, trace);
   channel.setAuxReportHandler(
       [&](const Message& message) { print(reportText(message), reportJson(message)); });
   const int opened = target != nullptr
-                         ? link.openPath(target->path, target->family, target->linkKind)
-                         : link.open();
+                         ? link->openPath(target->path, target->family, target->linkKind)
+                         : link->open();
   if (opened != 0) {
-    err << "z3mq: watching " << link.session().devicePath << " for reports" << std::endl;
+    err << "z3mq: watching " << link->session().devicePath << " for reports" << std::endl;
   } else {
     for (const std::string& text : diagnostics) err << "z3mq: " << text << std::endl;
     err << "z3mq: no printer open; device events only" << std::endl;
   }
 
-  while (wait.waitReadable(monitor.valid() ? monitor.fd() : -1)) {
-    for (const DeviceEvent& event : monitor.drain()) print(eventText(event), eventJson(event));
+  while (const auto arrived = events->next()) {
+    for (const DeviceEvent& event : *arrived) print(eventText(event), eventJson(event));
   }
-  link.close();
+  link->close();
   return ExitCode::Ok;
 }
 

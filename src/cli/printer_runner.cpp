@@ -6,18 +6,11 @@
 #include "cli/printer_channel.h"
 #include "settings/settings_file.h"
 #include "cli/trace.h"
-#include "link/linux/linux_link.h"
-#include "link/linux/usb_discovery.h"
+#include "link/device_link.h"
 #include "settings/document_error.h"
 
 namespace z3mq {
 namespace {
-
-LinkKind defaultLinkKind(const std::string& path) {
-  const std::string name = path.substr(path.find_last_of('/') + 1);
-  const bool printerClass = path.starts_with("/dev/usb/") || name.starts_with("lp");
-  return printerClass ? LinkKind::ActualUsb : LinkKind::SerialEmulate;
-}
 
 std::string joined(const std::vector<std::string>& texts) {
   std::string text;
@@ -48,7 +41,8 @@ std::string wrongFamilyHint(PrinterFamily given) {
 
 PrinterTarget deviceTarget(const std::string& path, std::optional<PrinterFamily> family,
                            std::optional<LinkKind> linkKind) {
-  PrinterTarget target{path, PrinterFamily::None, defaultLinkKind(path)};
+  const DeviceNameHint hint = hintFromDeviceName(path);
+  PrinterTarget target{path, hint.family, hint.linkKind};
   for (const DiscoveredPrinter& printer : enumerateUsbPrinters()) {
     if (printer.nodePath != path) continue;
     target.family = printer.model->family;
@@ -77,15 +71,16 @@ std::vector<PrinterTarget> attachedTargets() {
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
                            const PrinterCommand& command) {
   std::vector<std::string> diagnostics;
-  LinuxLink link([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
-  PrinterChannel channel(link, settings.trace);
+  const std::unique_ptr<DeviceLink> link =
+      makeDeviceLink([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
+  PrinterChannel channel(*link, settings.trace);
   PrinterReport report;
   const auto open = [&link, target] {
-    return target != nullptr ? link.openPath(target->path, target->family, target->linkKind)
-                             : link.open();
+    return target != nullptr ? link->openPath(target->path, target->family, target->linkKind)
+                             : link->open();
   };
   const int opened = open();
-  report.devicePath = link.session().devicePath;
+  report.devicePath = link->session().devicePath;
   if (opened == 0) {
     report.code = ExitCode::NoPrinter;
     report.error = !diagnostics.empty() ? joined(diagnostics)
@@ -101,7 +96,7 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   // Printers want a moment after the port opens, as the window gives them.
   std::this_thread::sleep_for(settings.settle);
   channel.setReopen([&link, &open, &settings] {
-    link.close();
+    link->close();
     if (open() == 0) return false;
     std::this_thread::sleep_for(settings.settle);
     return true;
@@ -121,7 +116,7 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
     report.code = ExitCode::BadInput;
     report.error = error.what();
   }
-  link.close();
+  link->close();
   if (settings.trace != nullptr) settings.trace->note("closed " + report.devicePath);
   return report;
 }

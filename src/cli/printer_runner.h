@@ -21,9 +21,9 @@ struct PrinterTarget {
 };
 
 // --device PATH [--family] [--link]: the family and link kind of a node that discovery knows come
-// from its ids unless given; for any other node (a pseudo-terminal, say) the family must be
-// given, and the link kind defaults to a printer-class link for /dev/usb/ and lp nodes, serial
-// emulation otherwise. Throws CliError(BadInput) when the family cannot be told.
+// from its ids unless given; for any other node (a pseudo-terminal, a COM port) the family must
+// be given unless the name tells it, and the link kind defaults to what the name tells (a
+// printer-class link for /dev/usb/ and lp nodes on Linux, serial emulation otherwise). Throws CliError(BadInput) when the family cannot be told.
 PrinterTarget deviceTarget(const std::string& path, std::optional<PrinterFamily> family,
                            std::optional<LinkKind> linkKind);
 

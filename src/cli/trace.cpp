@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 
 #include "cli/cli_error.h"
 #include "cli/message_description.h"
@@ -16,7 +17,12 @@ std::string timestamp() {
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
-  localtime_r(&seconds, &local);
+  {
+    // std::localtime shares one result buffer; the worker thread traces too.
+    static std::mutex localtimeMutex;
+    std::lock_guard lock(localtimeMutex);
+    if (const std::tm* parts = std::localtime(&seconds)) local = *parts;
+  }
   char text[32];
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   std::snprintf(text + length, sizeof text - length, ".%03d", static_cast<int>(millis));

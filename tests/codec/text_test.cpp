@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codec/code_page.h"
+#include "support/environment.h"
 #include "support/scoped_code_page.h"
 
 namespace z3mq {
@@ -79,12 +80,12 @@ TEST(PrinterText, AnUnknownCodePageIsRefusedAndTheCurrentOneKept) {
 }
 
 TEST(PrinterText, TheCommandLineWinsOverTheEnvironmentWhichWinsOverTheDefault) {
-  unsetenv(kCodePageVariable);
+  setEnvironment(kCodePageVariable, nullptr);
   EXPECT_EQ(chosenCodePageName(""), "CP949");
-  setenv(kCodePageVariable, "CP1252", 1);
+  setEnvironment(kCodePageVariable, "CP1252");
   EXPECT_EQ(chosenCodePageName(""), "CP1252");
   EXPECT_EQ(chosenCodePageName("UTF-8"), "UTF-8");
-  unsetenv(kCodePageVariable);
+  setEnvironment(kCodePageVariable, nullptr);
 }
 
 TEST(PrinterText, LengthsCountUtf16Units) {

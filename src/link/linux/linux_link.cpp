@@ -2,8 +2,13 @@
 
 #include "link/linux/device_node.h"
 #include "link/linux/usb_discovery.h"
+#include "link/receiving.h"
 
 namespace z3mq {
+
+std::unique_ptr<DeviceLink> makeDeviceLink(Diagnostics diagnostics) {
+  return std::make_unique<LinuxLink>(std::move(diagnostics));
+}
 
 LinuxLink::LinuxLink(Diagnostics diagnostics) : diagnostics_(std::move(diagnostics)) {}
 
@@ -48,13 +53,7 @@ int LinuxLink::start(UniqueFd device) {
   framer_.reset();
   auto worker =
       std::make_unique<ReceiveWorker>(device.get(), session(), framer_, sink(), diagnostics_, *io_);
-  if (!worker->valid()) return 0;
-  if (sink() != nullptr) sink()->setAccepting(true);
-  if (worker->start() == 0) {
-    if (sink() != nullptr) sink()->setAccepting(false);
-    return 0;
-  }
-  worker->signal(WorkerThread::Event::Series);
+  if (!worker->valid() || !startReceiving(*worker, sink())) return 0;
   {
     std::lock_guard lock(portMutex_);
     port_ = std::move(device);
@@ -66,8 +65,7 @@ int LinuxLink::start(UniqueFd device) {
 
 int LinuxLink::close() {
   if (!session().opened) return 1;
-  // First release a worker that waits inside the sink for this very thread.
-  if (sink() != nullptr) sink()->setAccepting(false);
+  stopAccepting(sink());
   {
     std::lock_guard lock(portMutex_);
     discardTtyQueues(port_.get());

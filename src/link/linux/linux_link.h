@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "link/device_link.h"
 #include "link/diagnostics.h"
-#include "link/link.h"
 #include "link/linux/device_io.h"
 #include "link/linux/receive_worker.h"
 #include "link/linux/unique_fd.h"
@@ -22,15 +22,13 @@ namespace z3mq {
 // sink's hand-off; a worker inside the sink while the closing thread runs one of the sink's
 // handlers (MessageSink::insideHandler) is told to end and left to do so when the handler
 // returns, and is joined later, once it has ended, or by the destructor.
-class LinuxLink final : public Link {
+class LinuxLink final : public DeviceLink {
  public:
   explicit LinuxLink(Diagnostics diagnostics = {});
   ~LinuxLink() override;
 
   int open() override;
-  // Opens a node without discovery (a printer named on the command line, a pseudo-terminal);
-  // the caller says what is behind it. Records the path; 1 when open, 0 when not.
-  int openPath(const std::string& path, PrinterFamily family, LinkKind linkKind);
+  int openPath(const std::string& path, PrinterFamily family, LinkKind linkKind) override;
   // From now on open() opens this node instead of running discovery, as if discovery had found
   // the given printer there (demo mode: a simulated printer on a pseudo-terminal).
   void replaceDiscovery(std::string path, const PrinterModel& model);

@@ -41,6 +41,16 @@ std::vector<DiscoveredPrinter> enumerateUsbPrinters() {
   return printers;
 }
 
+DeviceNameHint hintFromDeviceName(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  const bool printerClass = path.starts_with("/dev/usb/") || name.starts_with("lp");
+  return {PrinterFamily::None, printerClass ? LinkKind::ActualUsb : LinkKind::SerialEmulate};
+}
+
+std::string_view linkKindRuleText() {
+  return "cdc, usb for /dev/usb/ and lp nodes";
+}
+
 UniqueFd findUsbPrinter(PrinterSession& session, const Diagnostics& diagnostics) {
   for (const DiscoveredPrinter& printer : enumerateUsbPrinters()) {
     session.devicePath = printer.nodePath;

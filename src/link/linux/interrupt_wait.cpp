@@ -1,4 +1,4 @@
-#include "cli/interrupt_wait.h"
+#include "link/linux/interrupt_wait.h"
 
 #include <fcntl.h>
 #include <poll.h>

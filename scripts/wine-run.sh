@@ -1,0 +1,25 @@
+#!/bin/sh
+# Runs a Windows program under Wine in a prefix of its own: $Z3MQ_WINEPREFIX, or wineprefix/ in
+# the current build tree. The prefix is made once (wineboot takes half a minute); a lock keeps
+# test programs that start together from making it twice.
+set -eu
+prefix=${Z3MQ_WINEPREFIX:-}
+if [ -z "$prefix" ]; then
+  dir=$(pwd)
+  while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
+  [ "$dir" = / ] && dir=$(pwd)
+  prefix="$dir/wineprefix"
+fi
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$prefix/.z3mq-ready" ]; then
+  mkdir -p "$prefix"
+  (
+    flock 9
+    if [ ! -f "$prefix/.z3mq-ready" ]; then
+      wineboot -i >/dev/null 2>&1 || true
+      wineserver -w
+      touch "$prefix/.z3mq-ready"
+    fi
+  ) 9>"$prefix.lock"
+fi
+exec wine "$@"

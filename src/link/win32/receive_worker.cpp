@@ -1,0 +1,122 @@
+#include "link/win32/receive_worker.h"
+
+#include <algorithm>
+#include <string>
+
+#include "link/win32/wide_text.h"
+
+namespace z3mq {
+namespace {
+
+constexpr DWORD kFirstPauseMs = 10;
+constexpr DWORD kLongestPauseMs = 1000;
+
+// Errors with which a read says that the device is no longer there (unplugged, driver gone).
+bool deviceHasGone(DWORD error) {
+  switch (error) {
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_BAD_COMMAND:
+    case ERROR_BROKEN_PIPE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Win32ReceiveWorker::Win32ReceiveWorker(HANDLE port, PrinterSession& session, StreamFramer& framer,
+                                       MessageSink* sink, Diagnostics diagnostics)
+    : WorkerThread(kStopTimeout, diagnostics),
+      port_(port),
+      session_(session),
+      framer_(framer),
+      sink_(sink),
+      diagnostics_(std::move(diagnostics)),
+      wakeEvent_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      readDone_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+Win32ReceiveWorker::~Win32ReceiveWorker() {
+  stop();
+  if (reading_) {
+    ::CancelIoEx(port_, &overlapped_);
+    DWORD ignored;
+    ::GetOverlappedResult(port_, &overlapped_, &ignored, TRUE);
+  }
+}
+
+int Win32ReceiveWorker::step() {
+  if (deviceGone_) {
+    ::WaitForSingleObject(wakeEvent_.get(), INFINITE);
+    return 0;
+  }
+  if (!reading_ && pauseMs_ > 0) {
+    ::WaitForSingleObject(wakeEvent_.get(), std::exchange(pauseMs_, 0));
+    return 0;
+  }
+  if (!reading_) startRead();
+  if (!reading_) return 0;
+  const std::array<HANDLE, 2> events{wakeEvent_.get(), readDone_.get()};
+  if (::WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+    finishRead();
+  }
+  return 0;
+}
+
+void Win32ReceiveWorker::startRead() {
+  overlapped_ = OVERLAPPED{};
+  overlapped_.hEvent = readDone_.get();
+  ::ResetEvent(readDone_.get());
+  // A read that completes at once also signals the event; both ways end in finishRead().
+  if (::ReadFile(port_, chunk_.data(), static_cast<DWORD>(chunk_.size()), nullptr, &overlapped_) ||
+      ::GetLastError() == ERROR_IO_PENDING) {
+    reading_ = true;
+    return;
+  }
+  readFailed(::GetLastError());
+}
+
+void Win32ReceiveWorker::finishRead() {
+  DWORD count = 0;
+  const bool ok = ::GetOverlappedResult(port_, &overlapped_, &count, FALSE);
+  const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
+  reading_ = false;
+  session_.responsePending = 0;
+  if (!ok) {
+    readFailed(error);
+    return;
+  }
+  if (count == 0) {
+    pauseAfterEmptyRead();
+    return;
+  }
+  nextPauseMs_ = 0;
+  for (const Message& message : framer_.feed(std::span(chunk_.data(), count))) {
+    if (sink_ != nullptr) sink_->onMessage(message);
+  }
+}
+
+void Win32ReceiveWorker::readFailed(DWORD error) {
+  if (deviceHasGone(error)) {
+    deviceGone_ = true;
+    if (diagnostics_) diagnostics_("the printer has gone: " + systemErrorText(error));
+    return;
+  }
+  DWORD errors;
+  ::ClearCommError(port_, &errors, nullptr);
+  pauseAfterEmptyRead();
+}
+
+void Win32ReceiveWorker::pauseAfterEmptyRead() {
+  nextPauseMs_ = nextPauseMs_ == 0 ? kFirstPauseMs : std::min(nextPauseMs_ * 2, kLongestPauseMs);
+  pauseMs_ = nextPauseMs_;
+}
+
+void Win32ReceiveWorker::wake() {
+  ::SetEvent(wakeEvent_.get());
+}
+
+}  // namespace z3mq

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+
+#include "link/message.h"
+#include "link/session.h"
+#include "link/stream_framer.h"
+#include "link/win32/unique_handle.h"
+#include "link/worker_thread.h"
+
+namespace z3mq {
+
+// The receive worker of an open channel on Windows. One overlapped read is kept outstanding;
+// each step sleeps in WaitForMultipleObjects on its completion and a wake-up event, so a silent
+// printer costs no wake-ups. What has arrived is fed to the framer and every complete message is
+// handed to the sink, which may wait for the UI thread. Data is read whenever it arrives, on
+// either link kind. A failed or empty read is retried after a growing pause (at most a second);
+// a device that has gone is no longer read, and the worker idles until it is stopped.
+class Win32ReceiveWorker final : public WorkerThread {
+ public:
+  static constexpr std::chrono::milliseconds kStopTimeout{1001};
+
+  // The port stays owned by the caller and open until the worker has been destroyed.
+  Win32ReceiveWorker(HANDLE port, PrinterSession& session, StreamFramer& framer, MessageSink* sink,
+                     Diagnostics diagnostics);
+  // Stops the thread, then cancels an outstanding read and waits for it to end, so that nothing
+  // writes into this object afterwards.
+  ~Win32ReceiveWorker() override;
+
+  // Whether the events could be made; a worker without them must not be started.
+  bool valid() const { return wakeEvent_.valid() && readDone_.valid(); }
+
+ protected:
+  int step() override;
+  void wake() override;
+
+ private:
+  void startRead();
+  void finishRead();
+  void readFailed(DWORD error);
+  void pauseAfterEmptyRead();
+
+  const HANDLE port_;
+  PrinterSession& session_;
+  StreamFramer& framer_;
+  MessageSink* const sink_;
+  const Diagnostics diagnostics_;
+  UniqueHandle wakeEvent_;
+  UniqueHandle readDone_;
+  // Worker thread only, and the destructor once the thread has ended.
+  OVERLAPPED overlapped_{};
+  std::array<std::uint8_t, 4096> chunk_{};
+  bool reading_ = false;
+  bool deviceGone_ = false;
+  DWORD pauseMs_ = 0;      // before the next read
+  DWORD nextPauseMs_ = 0;  // grows with each failed or empty read in a row
+};
+
+}  // namespace z3mq

@@ -1,0 +1,183 @@
+// z3mq.exe under Wine against a simulated printer whose pseudo-terminal is a COM port of the Wine
+// prefix: Wine opens it with CreateFileW and drives it through the port state and time-outs, as
+// Windows drives a CDC printer. The Windows client must send what the Linux client sends.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/client_process.h"
+#include "settings/json_fields.h"
+#include "cli/served_printer.h"
+#include "settings/settings_file.h"
+
+namespace z3mq {
+namespace {
+
+using namespace z3mq::testing;
+namespace fs = std::filesystem;
+
+const fs::path kWindowsBuild = Z3MQ_WINDOWS_BUILD_DIR;
+const fs::path kWindowsClient = kWindowsBuild / "src" / "cli" / "z3mq.exe";
+const fs::path kWinePrefix = kWindowsBuild / "wineprefix";
+ClientResult runWindowsClient(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{kWindowsClient.string()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  ChildProcess client(Z3MQ_WINE_RUN, words);
+  return client.finish();
+}
+
+// A COM port of the Wine prefix that leads to a pseudo-terminal while it lives.
+class WineComPort {
+ public:
+  WineComPort(int number, const std::string& target)
+      : name_("COM" + std::to_string(number)),
+        link_(kWinePrefix / "dosdevices" / ("com" + std::to_string(number))) {
+    fs::remove(link_);
+    fs::create_symlink(target, link_);
+  }
+  ~WineComPort() { fs::remove(link_); }
+
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  fs::path link_;
+};
+
+SimOptions printerOptions(PrinterFamily family, bool configured) {
+  SimOptions options;
+  options.family = family;
+  options.linkKind = LinkKind::SerialEmulate;
+  options.q470.identity.firmwareVersion = "V1.00 USEW";
+  if (configured) {
+    options.q470.network.wifi.ssid = "Lager";
+    options.q470.network.bluetooth.deviceName = "Kasse";
+    options.z3m.menu = {0x3C, 0x38, 0x13, 0x4A, 0x55, 0x25, 0x29, 0x03, 0x81};
+  }
+  return options;
+}
+
+Json parsedFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return Json::parse(text.str());
+}
+
+// What one client did with a configured printer (info, read to a file) and a fresh one (write of
+// that file), and the bytes each printer received.
+struct Session {
+  Json identity;
+  Json document;
+  std::vector<std::uint8_t> sentToSource;
+  std::vector<std::uint8_t> sentToTarget;
+};
+
+struct FamilyCase {
+  const char* name;
+  PrinterFamily family;
+  int comPort;
+};
+
+class WindowsClient : public ::testing::TestWithParam<FamilyCase> {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kWindowsClient)) {
+      GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
+    }
+    ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+    char name[] = "/tmp/z3mq-wine-XXXXXX";
+    directory_ = ::mkdtemp(name);
+    // The prefix (and its dosdevices folder) exists once Wine has run.
+    const ClientResult version = runWindowsClient({"--version"});
+    ASSERT_EQ(version.status, 0) << version.err;
+  }
+  void TearDown() override {
+    if (!directory_.empty()) fs::remove_all(directory_);
+  }
+
+  std::vector<std::string> arguments(const std::string& device,
+                                     std::vector<std::string> command) const {
+    std::vector<std::string> words{
+        "--device", device, "--family",  std::string(familyKey(GetParam().family)),
+        "--settle", "0",    "--timeout", "3000"};
+    words.insert(words.end(), command.begin(), command.end());
+    return words;
+  }
+
+  // How the client names the file: the Windows client by its drive letter path (Wine's Z: is
+  // the root), since a word starting with '/' is an option to a Windows program.
+  template <typename Run, typename Device>
+  Session session(const std::string& client, Run run, Device device, bool windowsPath) {
+    Session result;
+    const fs::path saved = directory_ / (client + ".json");
+    std::string savedName = saved.string();
+    if (windowsPath) {
+      std::replace(savedName.begin(), savedName.end(), '/', '\\');
+      savedName = "Z:" + savedName;
+    }
+    ServedPrinter source(printerOptions(GetParam().family, true));
+    {
+      const auto port = device(source);
+      const ClientResult info = run(arguments(port->name(), {"--json", "info"}));
+      EXPECT_EQ(info.status, 0) << client << ": " << info.err;
+      if (info.status == 0) result.identity = Json::parse(info.out);
+      const ClientResult read = run(arguments(port->name(), {"read", "-o", savedName}));
+      EXPECT_EQ(read.status, 0) << client << ": " << read.err;
+    }
+    if (fs::exists(saved)) result.document = parsedFile(saved);
+    result.sentToSource = source.received();
+
+    ServedPrinter target(printerOptions(GetParam().family, false));
+    {
+      const auto port = device(target);
+      const ClientResult write = run(arguments(port->name(), {"write", savedName}));
+      EXPECT_EQ(write.status, 0) << client << ": " << write.err;
+    }
+    result.sentToTarget = target.received();
+    return result;
+  }
+
+  fs::path directory_;
+};
+
+// The Linux client opens the pseudo-terminal by its own name.
+struct PtyName {
+  std::string path;
+  const std::string& name() const { return path; }
+};
+
+TEST_P(WindowsClient, ReadsAndWritesThePrinterWithTheLinuxClientsBytes) {
+  const Session onLinux = session(
+      "linux", runClient,
+      [](const ServedPrinter& printer) {
+        return std::make_unique<PtyName>(PtyName{printer.path()});
+      },
+      false);
+  const Session onWindows = session(
+      "windows", runWindowsClient,
+      [&](const ServedPrinter& printer) {
+        return std::make_unique<WineComPort>(GetParam().comPort, printer.path());
+      },
+      true);
+
+  ASSERT_FALSE(onLinux.sentToSource.empty());
+  EXPECT_EQ(onWindows.identity, onLinux.identity);
+  EXPECT_EQ(onWindows.document, onLinux.document);
+  EXPECT_EQ(onWindows.sentToSource, onLinux.sentToSource);
+  EXPECT_EQ(onWindows.sentToTarget, onLinux.sentToTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, WindowsClient,
+                         ::testing::Values(FamilyCase{"Q470", PrinterFamily::Q470, 41},
+                                           FamilyCase{"Z3m", PrinterFamily::Z3M, 42}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace z3mq

@@ -1,0 +1,153 @@
+#include "link/win32/win32_link.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "link/test_messages.h"
+#include "link/win32/unique_handle.h"
+
+namespace z3mq {
+namespace {
+
+using testing::Bytes;
+using testing::joined;
+using testing::kAuxReport;
+using testing::kFramedAnswer;
+using testing::kLegacyInfo;
+
+constexpr auto kBound = std::chrono::seconds(10);
+
+class CollectingSink final : public MessageSink {
+ public:
+  void onMessage(const Message& message) override {
+    std::lock_guard lock(mutex_);
+    received_.push_back(message.bytes);
+    arrived_.notify_all();
+  }
+
+  // The messages received once there are at least count of them, or what came within the bound.
+  std::vector<Bytes> waitFor(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, kBound, [&] { return received_.size() >= count; });
+    return received_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<Bytes> received_;
+};
+
+// A named pipe stands in for the printer: the link opens it like a device (the serial port
+// settings do not apply to it and are ignored), the test writes the printer's side.
+class PipePrinter {
+ public:
+  PipePrinter()
+      : name_("\\\\.\\pipe\\z3mq-link-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+              std::to_string(++instances)),
+        pipe_(::CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_DUPLEX,
+                                 PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0,
+                                 nullptr)) {}
+
+  const std::string& name() const { return name_; }
+  bool valid() const { return pipe_.valid(); }
+
+  void send(const Bytes& bytes) {
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(pipe_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                            nullptr));
+    ASSERT_EQ(written, bytes.size());
+  }
+
+  Bytes receive(std::size_t count) {
+    Bytes bytes(count);
+    DWORD got = 0;
+    std::size_t total = 0;
+    while (total < count &&
+           ::ReadFile(pipe_.get(), bytes.data() + total, static_cast<DWORD>(count - total), &got,
+                      nullptr) &&
+           got > 0) {
+      total += got;
+    }
+    bytes.resize(total);
+    return bytes;
+  }
+
+  void vanish() { pipe_.reset(); }
+
+ private:
+  static inline int instances = 0;
+  std::string name_;
+  UniqueHandle pipe_;
+};
+
+struct OpenLink {
+  PipePrinter printer;
+  CollectingSink sink;
+  std::vector<std::string> diagnostics;
+  Win32Link link{[this](std::string_view text) { diagnostics.emplace_back(text); }};
+
+  OpenLink() {
+    link.setMessageSink(&sink);
+    EXPECT_TRUE(printer.valid());
+    EXPECT_EQ(link.openPath(printer.name(), PrinterFamily::Q470, LinkKind::SerialEmulate), 1);
+  }
+};
+
+TEST(Win32Link, MessagesSplitMergedAndAmongNoiseArriveOnceInOrder) {
+  OpenLink open;
+  const Bytes noise{0x03, 0x04, 0x00, 0x1B};
+  const Bytes stream = joined({noise, kLegacyInfo, kFramedAnswer, noise, kAuxReport});
+  open.printer.send(Bytes(stream.begin(), stream.begin() + 7));
+  open.printer.send(Bytes(stream.begin() + 7, stream.begin() + 20));
+  open.printer.send(Bytes(stream.begin() + 20, stream.end()));
+  EXPECT_EQ(open.sink.waitFor(3), (std::vector<Bytes>{kLegacyInfo, kFramedAnswer, kAuxReport}));
+}
+
+TEST(Win32Link, ARequestLeavesWholeAndTheSessionKnowsWhatWasOpened) {
+  OpenLink open;
+  const Bytes request{0x1B, 0x1B, 0x45, 0x02, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  open.link.write(request);
+  EXPECT_EQ(open.printer.receive(request.size()), request);
+  EXPECT_EQ(open.link.session().devicePath, open.printer.name());
+  EXPECT_EQ(open.link.session().family, PrinterFamily::Q470);
+  EXPECT_EQ(open.link.session().opened, 1);
+}
+
+TEST(Win32Link, CloseOfASilentLinkReturnsAndASecondCloseDoesNothing) {
+  OpenLink open;
+  EXPECT_EQ(open.link.close(), 0);
+  EXPECT_FALSE(open.link.portValid());
+  EXPECT_EQ(open.link.close(), 1);
+  EXPECT_TRUE(open.diagnostics.empty());
+}
+
+TEST(Win32Link, APrinterThatVanishesLeavesALinkThatStillCloses) {
+  OpenLink open;
+  open.printer.send(kLegacyInfo);
+  EXPECT_EQ(open.sink.waitFor(1).size(), 1u);
+  open.printer.vanish();
+  open.link.write(kLegacyInfo);  // fails quietly; the receive side reports the loss
+  EXPECT_EQ(open.link.close(), 0);
+}
+
+TEST(Win32Link, AFailedOpenLeavesNoPortAndSaysWhy) {
+  CollectingSink sink;
+  std::vector<std::string> diagnostics;
+  Win32Link link([&](std::string_view text) { diagnostics.emplace_back(text); });
+  link.setMessageSink(&sink);
+  EXPECT_EQ(link.openPath("COM250", PrinterFamily::Z3M, LinkKind::SerialEmulate), 0);
+  EXPECT_FALSE(link.portValid());
+  EXPECT_EQ(link.session().devicePath, "COM250");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].rfind("cannot open \\\\.\\COM250: ", 0), 0u) << diagnostics[0];
+}
+
+}  // namespace
+}  // namespace z3mq
