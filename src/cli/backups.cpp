@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <ctime>
+#include <cstdio>
 #include <fstream>
 
 #include "cli/cli_error.h"
@@ -27,11 +27,15 @@ std::string fileNamePart(const std::string& serial) {
 }
 
 std::string compactUtc(std::chrono::system_clock::time_point now) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
+  using namespace std::chrono;
+  const auto day = floor<days>(now);
+  const year_month_day date{day};
+  const hh_mm_ss time{floor<seconds>(now - day)};
   char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
   return text;
 }
 
@@ -46,6 +50,12 @@ std::string isoTime(std::string_view compact) {
 }  // namespace
 
 fs::path backupDirectory() {
+#ifdef _WIN32
+  if (const char* local = std::getenv("LOCALAPPDATA"); local != nullptr && *local != '\0') {
+    return fs::path(local) / "z3mq" / "backups";
+  }
+  throw CliError(ExitCode::BadInput, "no folder for backups: LOCALAPPDATA is not set");
+#endif
   if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
     return fs::path(state) / "z3mq" / "backups";
   }

@@ -51,7 +51,7 @@ void purgeCommPort(HANDLE port) {
 bool writeWhole(HANDLE port, std::span<const std::uint8_t> bytes) {
   UniqueHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!done.valid()) return false;
-  const auto deadline = std::chrono::steady_clock::now() + kWriteTimeout;
+  const auto deadline = std::chrono::steady_clock::now() + Link::kWriteBound;
   while (!bytes.empty()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "link/diagnostics.h"
+#include "link/link.h"
 #include "link/win32/unique_handle.h"
 
 namespace z3mq {
@@ -26,11 +27,8 @@ void configureCommPort(HANDLE port);
 // Discards what both queues of the port hold; ignored where there are none.
 void purgeCommPort(HANDLE port);
 
-// How long one request may take to leave; past it the rest is cancelled.
-inline constexpr std::chrono::milliseconds kWriteTimeout{1000};
-
 // Writes the whole request by overlapped writes, carrying on after partial ones for at most
-// kWriteTimeout. Returns whether every byte was written.
+// Link::kWriteBound; past it the rest is cancelled. Returns whether every byte was written.
 bool writeWhole(HANDLE port, std::span<const std::uint8_t> bytes);
 
 }  // namespace z3mq

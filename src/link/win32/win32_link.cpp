@@ -84,9 +84,9 @@ bool Win32Link::portValid() const {
   return port_.valid();
 }
 
-void Win32Link::write(std::span<const std::uint8_t> bytes) {
+bool Win32Link::write(std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(portMutex_);
-  if (port_.valid()) writeWhole(port_.get(), bytes);
+  return port_.valid() && writeWhole(port_.get(), bytes);
 }
 
 }  // namespace z3mq

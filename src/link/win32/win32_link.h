@@ -28,7 +28,7 @@ class Win32Link final : public DeviceLink {
   int openPath(const std::string& path, PrinterFamily family, LinkKind linkKind) override;
   int close() override;
   bool portValid() const override;
-  void write(std::span<const std::uint8_t> bytes) override;
+  bool write(std::span<const std::uint8_t> bytes) override;
 
  private:
   int openDevice(const std::string& name);
