@@ -127,6 +127,8 @@ bool PtyPrinter::readHost() {
   if (n == 0) return false;
   if (readBudget_) *readBudget_ -= static_cast<std::size_t>(n);
   const std::lock_guard lock(mutex_);
+  // The printer's clock stood at the last wake-up; an answer's delay counts from the request.
+  queueLocked(printer_.advanceTo(elapsed()));
   queueLocked(printer_.feed({buffer, static_cast<std::size_t>(n)}));
   reportEventsLocked();
   return true;
