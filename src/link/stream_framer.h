@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -40,6 +41,12 @@ namespace z3mq {
 class StreamFramer {
  public:
   static constexpr std::size_t kCapacity = 13000;
+  // How long a reader waits, while gathering(), before it calls silence(). A printer sends an
+  // answer in one go: its bytes follow each other within a few milliseconds (USB frames are 1 ms
+  // apart). 50 ms without a byte in the middle of a message therefore means the message was a
+  // false start in noise or lost its end, while a noise-cut answer still reaches its handler
+  // well within what a user notices.
+  static constexpr std::chrono::milliseconds kSilence{50};
 
   // Feeds the bytes of one read; returns the messages they complete, in order.
   std::vector<Message> feed(std::span<const std::uint8_t> bytes);

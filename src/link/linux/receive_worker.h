@@ -24,11 +24,7 @@ namespace z3mq {
 class ReceiveWorker final : public WorkerThread {
  public:
   static constexpr std::chrono::milliseconds kStopTimeout{1001};
-  // A printer sends an answer in one go: its bytes follow each other within a few milliseconds
-  // (USB frames are 1 ms apart). 50 ms without a byte in the middle of a message therefore means
-  // the message was a false start in noise or lost its end, while a noise-cut answer still
-  // reaches its handler well within what a user notices.
-  static constexpr std::chrono::milliseconds kSilence{50};
+  static constexpr std::chrono::milliseconds kSilence = StreamFramer::kSilence;
   // After a failed read the node is left alone for 1 ms, doubling with each failure in a row up
   // to 100 ms: a transfer error that clears at once costs nothing, and a node that keeps failing
   // costs at most ten wake-ups a second while an answer after it is late by 100 ms at most.

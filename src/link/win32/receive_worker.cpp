@@ -60,8 +60,17 @@ int Win32ReceiveWorker::step() {
   if (!reading_) startRead();
   if (!reading_) return 0;
   const std::array<HANDLE, 2> events{wakeEvent_.get(), readDone_.get()};
-  if (::WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+  // Only a message being gathered arms a time-out: a silent printer costs no wake-ups.
+  const DWORD timeoutMs =
+      framer_.gathering() ? static_cast<DWORD>(StreamFramer::kSilence.count()) : INFINITE;
+  const DWORD woken = ::WaitForMultipleObjects(2, events.data(), FALSE, timeoutMs);
+  if (woken == WAIT_OBJECT_0 + 1) {
     finishRead();
+  } else if (woken == WAIT_TIMEOUT) {
+    // The read stays outstanding; what was gathered is resolved so later messages get through.
+    for (const Message& message : framer_.silence()) {
+      if (sink_ != nullptr) sink_->onMessage(message);
+    }
   }
   return 0;
 }

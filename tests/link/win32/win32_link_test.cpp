@@ -110,6 +110,15 @@ TEST(Win32Link, MessagesSplitMergedAndAmongNoiseArriveOnceInOrder) {
   EXPECT_EQ(open.sink.waitFor(3), (std::vector<Bytes>{kLegacyInfo, kFramedAnswer, kAuxReport}));
 }
 
+// The frame's 1B 1B would read as a legacy length of 6939 after the noise's 01 02; the silence
+// that follows resolves the false start and the frame still arrives.
+TEST(Win32Link, AStartInNoiseDoesNotHoldBackTheAnswerAfterIt) {
+  OpenLink open;
+  open.printer.send(Bytes{0xEE, 0x01, 0x02});
+  open.printer.send(kFramedAnswer);
+  EXPECT_EQ(open.sink.waitFor(1), std::vector<Bytes>{kFramedAnswer});
+}
+
 TEST(Win32Link, ARequestLeavesWholeAndTheSessionKnowsWhatWasOpened) {
   OpenLink open;
   const Bytes request{0x1B, 0x1B, 0x45, 0x02, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
