@@ -111,7 +111,9 @@ void Win32ReceiveWorker::finishRead() {
 void Win32ReceiveWorker::readFailed(DWORD error) {
   if (deviceHasGone(error)) {
     deviceGone_ = true;
-    if (diagnostics_) diagnostics_("the printer has gone: " + systemErrorText(error));
+    const std::string text = "the printer has gone: " + systemErrorText(error);
+    if (diagnostics_) diagnostics_(text);
+    if (sink_ != nullptr) sink_->onReceiveEnded(text);
     return;
   }
   DWORD errors;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/test_messages.h"
@@ -31,6 +32,19 @@ class CollectingSink final : public MessageSink {
     arrived_.notify_all();
   }
 
+  void onReceiveEnded(std::string_view text) override {
+    std::lock_guard lock(mutex_);
+    endings_.emplace_back(text);
+    arrived_.notify_all();
+  }
+
+  // What the link said when receiving ended, once it has, or nothing within the bound.
+  std::vector<std::string> waitForEnd() {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, kBound, [&] { return !endings_.empty(); });
+    return endings_;
+  }
+
   // The messages received once there are at least count of them, or what came within the bound.
   std::vector<Bytes> waitFor(std::size_t count) {
     std::unique_lock lock(mutex_);
@@ -42,6 +56,7 @@ class CollectingSink final : public MessageSink {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<Bytes> received_;
+  std::vector<std::string> endings_;
 };
 
 // A named pipe stands in for the printer: the link opens it like a device (the serial port
@@ -142,7 +157,8 @@ TEST(Win32Link, APrinterThatVanishesLeavesALinkThatStillCloses) {
   open.printer.send(kLegacyInfo);
   EXPECT_EQ(open.sink.waitFor(1).size(), 1u);
   open.printer.vanish();
-  open.link.write(kLegacyInfo);  // fails quietly; the receive side reports the loss
+  EXPECT_FALSE(open.link.write(kLegacyInfo));
+  EXPECT_EQ(open.sink.waitForEnd().size(), 1u);
   EXPECT_EQ(open.link.close(), 0);
 }
 
