@@ -1,8 +1,6 @@
 #include "settings/document_keys.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 #include <vector>
 
 #include "settings/document_error.h"
@@ -11,13 +9,6 @@
 
 namespace z3mq {
 namespace {
-
-// The Q470 custom switches went by their control ids before they had names; documents saved
-// then still say so.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kFormerKeys{{
-    {"1087", "Emphasized mode"},
-    {"1086", "Tab Ignored"},
-}};
 
 // A document of the family with every key it can have: every network group, every font version.
 Json everyKey(PrinterFamily family) {
@@ -32,11 +23,7 @@ Json everyKey(PrinterFamily family) {
 }
 
 bool isKnown(std::string_view key, const Json& known) {
-  if (known.contains(key)) return true;
-  return std::any_of(kFormerKeys.begin(), kFormerKeys.end(), [&](const auto& names) {
-    return (key == names.first && known.contains(names.second)) ||
-           (key == names.second && known.contains(names.first));
-  });
+  return known.contains(key) || known.contains(currentQ470Key(key));
 }
 
 std::size_t editDistance(std::string_view a, std::string_view b) {

@@ -215,4 +215,11 @@ Q470Document q470DocumentFromJson(const Json& json) {
   return document;
 }
 
+std::string_view currentQ470Key(std::string_view key) {
+  for (const SwitchField& field : kSwitches) {
+    if (key == field.oldKey) return field.label;
+  }
+  return key;
+}
+
 }  // namespace z3mq

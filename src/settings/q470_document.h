@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framed/codec/network_capability.h"
 #include "framed/codec/network_settings.h"
@@ -38,5 +39,9 @@ Json q470DocumentJson(const Q470Document& document);
 // written value its type; the identity and what the printer only reports (Auto Cut mode,
 // hardware addresses) are not read. Throws DocumentError naming the first bad field.
 Q470Document q470DocumentFromJson(const Json& document);
+
+// Documents written by 0.1.0 named the two custom switches by control id ("1087", "1086"):
+// the current name of such a key, or the key itself.
+std::string_view currentQ470Key(std::string_view key);
 
 }  // namespace z3mq
