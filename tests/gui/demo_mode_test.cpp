@@ -91,13 +91,5 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(DemoModeModels, NamesOnTheCommandLine) {
-  EXPECT_EQ(simulatedPrinterModel("q470-usb")->linkKind, LinkKind::ActualUsb);
-  EXPECT_EQ(simulatedPrinterModel("z3m")->family, PrinterFamily::Z3M);
-  EXPECT_EQ(simulatedPrinterModel("z3m")->linkKind, LinkKind::SerialEmulate);
-  EXPECT_EQ(simulatedPrinterModel("Q470"), nullptr);
-  EXPECT_EQ(simulatedPrinterModel(""), nullptr);
-}
-
 }  // namespace
 }  // namespace z3mq

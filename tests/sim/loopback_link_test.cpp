@@ -19,6 +19,7 @@
 #include "framed/codec/frame.h"
 #include "framed/network_page_ids.h"
 #include "framed/print_settings_page_ids.h"
+#include "sim/demo_printer.h"
 #include "sim/simulated_printer.h"
 #include "ui/headless/fake_clock.h"
 #include "ui/headless/fake_timers.h"
@@ -327,6 +328,26 @@ TEST(LoopbackChannelTest, OpenAndCloseReturnWhatTheDeviceLinksReturn) {
   EXPECT_EQ(link.close(), 0);
   EXPECT_EQ(link.close(), 1);
   EXPECT_FALSE(link.portValid());
+}
+
+TEST(DemoPrinter, NamesOnTheCommandLineAndTheAttachedPrinter) {
+  EXPECT_EQ(simulatedPrinterModel("q470-usb"), &q470Usb());
+  EXPECT_EQ(simulatedPrinterModel("q470"), &q470Serial());
+  EXPECT_EQ(simulatedPrinterModel("z3m"), &z3mSerial());
+  EXPECT_EQ(simulatedPrinterModel("z3m-usb"), &z3mUsb());
+  EXPECT_EQ(simulatedPrinterModel("Q470"), nullptr);
+  EXPECT_EQ(simulatedPrinterModel(""), nullptr);
+  EXPECT_EQ(demoModeText(z3mUsb()), "Demo mode: simulated Z3M-P printer");
+
+  const std::unique_ptr<LoopbackLink> link = attachLoopbackPrinter(z3mUsb());
+  ASSERT_EQ(link->open(), 1);
+  EXPECT_EQ(link->session().family, PrinterFamily::Z3M);
+  EXPECT_EQ(link->session().linkKind, LinkKind::ActualUsb);
+  link->inspect([](const SimulatedPrinter& printer) {
+    EXPECT_EQ(printer.family(), PrinterFamily::Z3M);
+    EXPECT_EQ(printer.linkKind(), LinkKind::ActualUsb);
+    EXPECT_EQ(printer.z3m().identity.serialNumber, Z3mState{}.identity.serialNumber);
+  });
 }
 
 }  // namespace
