@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs z3mq-<version>-setup.exe silently into a Wine prefix, runs the installed client, looks
+# for the Start-menu entry (when the window is packaged) and the uninstaller's registration, then
+# uninstalls silently and checks that nothing is left.
+# Usage: test-installer.sh SETUP VERSION WITH_WINDOW(yes|no) WINEPREFIX
+set -euo pipefail
+setup=$1 version=$2 with_window=$3
+export Z3MQ_WINEPREFIX=$4
+run=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-run.sh
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\z3mq'
+target='C:\z3mq-installer-test'
+dir=$Z3MQ_WINEPREFIX/drive_c/z3mq-installer-test
+shortcut="$Z3MQ_WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Z3M Q470 Setting Tool.lnk"
+
+fail() {
+  echo "test-installer: $*" >&2
+  exit 1
+}
+registered() { "$run" reg query "$key" /v UninstallString 2>/dev/null | grep -q uninstall.exe; }
+
+rm -rf "$dir"
+"$run" "$setup" /S "/D=$target" || fail "the installer failed ($?)"
+for file in z3mq.exe uninstall.exe; do
+  [ -f "$dir/$file" ] || fail "$file was not installed"
+done
+if [ "$with_window" = yes ]; then
+  [ -f "$dir/z3mq-setting-tool.exe" ] || fail "z3mq-setting-tool.exe was not installed"
+  [ -f "$shortcut" ] || fail "no Start-menu entry for the window"
+fi
+installed_version=$("$run" "$target\\z3mq.exe" --version | tr -d '\r')
+[ "$installed_version" = "$version" ] || fail "the installed z3mq.exe says '$installed_version'"
+registered || fail "no uninstaller registered in Add/Remove Programs"
+
+# The uninstaller runs on from a copy of itself and returns at once: wait, bounded, for it.
+"$run" "$target\\uninstall.exe" /S || fail "the uninstaller failed ($?)"
+for _ in $(seq 300); do
+  [ ! -e "$dir" ] && ! registered && break
+  sleep 0.1
+done
+[ ! -e "$dir" ] || fail "left behind: $(ls "$dir")"
+[ ! -e "$shortcut" ] || fail "the Start-menu entry is left behind"
+! registered || fail "the uninstaller is still registered"
+echo "test-installer: installed, ran z3mq.exe $installed_version, uninstalled"
