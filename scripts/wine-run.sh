@@ -22,4 +22,20 @@ if [ ! -f "$prefix/.z3mq-ready" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
+# Wine's dialog font (Tahoma, behind MS Shell Dlg) has no Hangul: link Noto Sans CJK (Debian's
+# fonts-noto-cjk) to it so that the window's Korean texts are drawn. Once per prefix, older ones
+# included.
+if [ ! -f "$prefix/.z3mq-fonts" ]; then
+  (
+    flock 9
+    if [ ! -f "$prefix/.z3mq-fonts" ]; then
+      key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+      for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif"; do
+        wine reg add "$key" /v "$face" /t REG_MULTI_SZ /d "NotoSansCJK-Regular.ttc,Noto Sans CJK KR" \
+          /f >/dev/null 2>&1
+      done
+      touch "$prefix/.z3mq-fonts"
+    fi
+  ) 9>"$prefix.lock"
+fi
 exec wine "$@"
