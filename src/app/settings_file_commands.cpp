@@ -100,12 +100,15 @@ void SettingsFileCommands::load(FileDialogService& files) {
     return;
   }
   parts_.log(kLogBlue, "Settings loaded from " + path + "\n");
-  parts_.messageBoxes.show("The settings of " + path +
-                           " are shown. Nothing has been sent to the printer: press WRITE to "
-                           "send them" +
-                           (parts_.session.family == PrinterFamily::Q470
-                                ? std::string(" (on each tab).")
-                                : std::string(".")));
+  std::string shown = "The settings of " + path +
+                      " are shown. Nothing has been sent to the printer: WRITE sends them";
+  if (parts_.session.family == PrinterFamily::Q470) {
+    // WRITE sends one tab's settings, and bringing the network tab into view reads it anew.
+    shown +=
+        ", those of the tab in view. Selecting the \"Ethernet / Wireless\" tab reads the "
+        "printer's network settings again";
+  }
+  parts_.messageBoxes.show(shown + ".");
 }
 
 void SettingsFileCommands::loadDocument(const Json& json) {
