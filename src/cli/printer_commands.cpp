@@ -1,6 +1,5 @@
 #include "cli/printer_commands.h"
 
-#include <algorithm>
 #include <fstream>
 
 #include "cli/printer_document.h"
