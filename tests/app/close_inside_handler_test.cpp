@@ -17,17 +17,12 @@
 #include <string>
 #include <thread>
 
-#include "app/app.h"
+#include "app/linux_link_shell.h"
 #include "app/main_window_controls.h"
 #include "link/device_event.h"
-#include "link/linux/linux_link.h"
 #include "link/linux/receive_worker.h"
 #include "link/linux/unique_fd.h"
 #include "sim/z3m_answers.h"
-#include "ui/headless/fake_clock.h"
-#include "ui/headless/fake_timers.h"
-#include "ui/headless/queued_ui_thread.h"
-#include "ui/headless/recording_message_boxes.h"
 
 namespace z3mq {
 namespace {
@@ -87,7 +82,7 @@ struct ClosePath {
   friend void PrintTo(const ClosePath& c, std::ostream* out) { *out << c.name; }
 };
 
-class CloseInsideHandler : public testing::TestWithParam<ClosePath> {
+class CloseInsideHandler : public testing::TestWithParam<ClosePath>, public LinuxLinkShell {
  protected:
   void SetUp() override {
     int slave = -1;
@@ -100,13 +95,11 @@ class CloseInsideHandler : public testing::TestWithParam<ClosePath> {
     ::cfmakeraw(&raw);
     ::tcsetattr(master, TCSANOW, &raw);
     link.replaceDiscovery(::ptsname(master), z3mCdc());
-    app.emplace(ShellServices{link, uiThread, timers, clock, messageBoxes});
+    start();
     timers.fire(SearchWorkflow::kSearchTimer);  // opens the link and sends the probe
     ASSERT_EQ(link.session().opened, 1);
   }
   void TearDown() override { app.reset(); }
-
-  Dialog& dialog() { return app->mainWindow().dialog(); }
 
   // The printer sends something whose handler opens a message box.
   void printerConfirmsAWrite() {
@@ -114,14 +107,6 @@ class CloseInsideHandler : public testing::TestWithParam<ClosePath> {
     ASSERT_EQ(::write(master_.get(), answer.data(), answer.size()),
               static_cast<ssize_t>(answer.size()));
   }
-
- public:
-  FakeClock clock;
-  FakeTimers timers{clock};
-  QueuedUiThread uiThread;
-  RecordingMessageBoxes messageBoxes;
-  LinuxLink link;
-  std::optional<App> app;  // last: destroyed first
 
  private:
   UniqueFd master_;
@@ -170,13 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
                     t.timers.fire(SearchWorkflow::kSearchTimer);
                   },
                   "No device"},
-        ClosePath{
-            "SetOffline", true,
-            [](CloseInsideHandler& t) { t.app->mainWindow().dialog().userClick(kSearchButton); },
-            "No Device"},
+        ClosePath{"SetOffline", true,
+                  [](CloseInsideHandler& t) { t.dialog().userClick(kSearchButton); }, "No Device"},
         ClosePath{"DeviceRemoval", true,
                   [](CloseInsideHandler& t) {
-                    t.app->mainWindow().onDeviceChange(
+                    t.window().onDeviceChange(
                         DeviceEvent{device_event::kRemoveComplete, z3mCdcInterfaceName()});
                   },
                   "Searching..."},
