@@ -93,6 +93,8 @@ TEST_P(PrinterStopsReading, TheClientNamesTheRefusedRequestAndExits1) {
   EXPECT_NE(result.err.find(std::string("the printer did not take the ") + c.refused),
             std::string::npos)
       << result.err;
+  // A refused write is not the silence of a printer of the other family.
+  EXPECT_EQ(result.err.find("try --family"), std::string::npos) << result.err;
   for (const char* claim : {"sent", "wrote"}) {
     EXPECT_EQ(result.out.find(claim), std::string::npos) << result.out;
   }
