@@ -3,6 +3,7 @@
 // clang-format off
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 // clang-format on
 
 #include <memory>

@@ -54,7 +54,8 @@ class Later {
   MessageWindow window_;
 };
 
-// The enabled top-level window of this thread with this caption: a modal box that is open.
+// The enabled top-level window of this thread with this caption: a modal box that is open (a
+// dialog box shows itself only once its loop first runs idle).
 inline HWND openBox(const wchar_t* caption) {
   struct Search {
     const wchar_t* caption;
@@ -66,8 +67,7 @@ inline HWND openBox(const wchar_t* caption) {
         auto* s = reinterpret_cast<Search*>(context);
         wchar_t text[128] = {};
         ::GetWindowTextW(window, text, 128);
-        if (::IsWindowEnabled(window) && ::IsWindowVisible(window) &&
-            std::wstring_view(text) == s->caption) {
+        if (::IsWindowEnabled(window) && std::wstring_view(text) == s->caption) {
           s->found = window;
           return FALSE;
         }
