@@ -14,7 +14,7 @@ packages=(
 )
 # scripts/deps.sh windows: only what the Windows cross-build and its Wine tests add.
 if [ "${1:-}" = windows ]; then
-  packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 imagemagick xvfb xauth)
+  packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine imagemagick xvfb xauth)
 fi
 
 missing=()

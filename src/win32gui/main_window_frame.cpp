@@ -98,6 +98,10 @@ void MainWindowFrame::showDemoMode(const std::string& text) {
     demoMarkFont_ = ::CreateFontIndirectW(&metrics.lfMessageFont);
     demoMarkBrush_ = ::CreateSolidBrush(kDemoMarkColour);
     ::SendMessageW(demoMark_, WM_SETFONT, reinterpret_cast<WPARAM>(demoMarkFont_), FALSE);
+    // The banner lies under the mark: it must not paint over it.
+    HWND banner = view_.controlWindow(main_window::kBanner);
+    ::SetWindowLongPtrW(banner, GWL_STYLE,
+                        ::GetWindowLongPtrW(banner, GWL_STYLE) | WS_CLIPSIBLINGS);
   }
   const std::wstring wide = utf8ToWide(text);
   ::SetWindowTextW(demoMark_, wide.c_str());

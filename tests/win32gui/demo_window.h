@@ -5,6 +5,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/page_host.h"
 #include "sim/loopback_link.h"
 #include "sim/sim_options.h"
+#include "sim/simulated_printer.h"
 #include "ui/headless/recording_message_boxes.h"
 #include "ui/steady_clock.h"
 #include "win32gui/main_window_frame.h"
@@ -88,17 +90,6 @@ struct DemoWindow {
       return std::find(taken.begin(), taken.end(), name) != taken.end();
     });
   }
-  // Serves until the printer has been quiet for a while: every answer handled.
-  void settle() {
-    std::size_t seen = requests().size();
-    const auto deadline = std::chrono::steady_clock::now() + kPumpBound;
-    while (std::chrono::steady_clock::now() < deadline) {
-      pumpUntil([] { return false; }, std::chrono::milliseconds(300));
-      if (requests().size() == seen) return;
-      seen = requests().size();
-    }
-  }
-
   const Win32Resources resources = programResources();
   Win32UiThread uiThread;
   Win32Timers timers;
