@@ -90,6 +90,9 @@ void MainWindow::initialise() {
   pageHost_.addPage(Page::Q470Network, q470_->networkPage());
   defaultPage_.emplace(defaultPageTemplate());
   pageHost_.addPage(Page::Default, *defaultPage_);
+  settingsFiles_.emplace(SettingsFileCommands::Parts{
+      session(), readRecord_, *q470_, *z3m_, services_.messageBoxes,
+      [this](int colour, std::string_view text) { log_.append(colour, text); }});
 
   search_.searchState = 0;
   dialog_.setText(kDeviceLabel, "Searching...");
@@ -127,6 +130,7 @@ void MainWindow::explainUnopenedPrinter() {
 }
 
 void MainWindow::sendFirstRequest(PrinterFamily family) {
+  readRecord_.clear();
   byFamily(
       family, [this] { z3m_->probe(); }, [this] { q470_->read(); });
 }
@@ -154,6 +158,7 @@ void MainWindow::dispatch(const Message& message) {
     explicit Running(int& c) : count(c) { ++count; }
     ~Running() { --count; }
   } running{handlersRunning_};
+  readRecord_.observe(message);
   switch (message.kind) {
     case MessageKind::Legacy:
       z3m_->onLegacyPacket(message.bytes);

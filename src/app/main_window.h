@@ -7,8 +7,10 @@
 #include "app/activity_log.h"
 #include "app/device_change.h"
 #include "app/page_host.h"
+#include "app/printer_read_record.h"
 #include "app/q470_family.h"
 #include "app/search_workflow.h"
+#include "app/settings_file_commands.h"
 #include "legacy/z3m_family.h"
 #include "link/device_event.h"
 #include "link/message.h"
@@ -19,6 +21,7 @@ namespace z3mq {
 
 class Clock;
 class ConnectionAdvisor;
+class FileDialogService;
 class Link;
 class MessageBoxService;
 class TimerService;
@@ -80,6 +83,9 @@ class MainWindow : public MessageSink {
   void onTimer(int timerId);
   void read();
   void write();
+  // The context menu's settings file items, with the renderer's file dialogs.
+  void saveSettingsToFile(FileDialogService& files) { settingsFiles_->save(files); }
+  void loadSettingsFromFile(FileDialogService& files) { settingsFiles_->load(files); }
 
   // MessageSink: called by the receive worker.
   void onMessage(const Message& message) override;
@@ -104,6 +110,8 @@ class MainWindow : public MessageSink {
   Q470Shell q470Shell_;
   std::optional<Z3MFamily> z3m_;
   std::optional<Dialog> defaultPage_;
+  PrinterReadRecord readRecord_;
+  std::optional<SettingsFileCommands> settingsFiles_;
   int handlersRunning_ = 0;  // UI thread only
 };
 

@@ -10,7 +10,9 @@
 //   - onFramedAnswer(bytes)  for every complete framed answer, on the UI thread (the receive
 //                            worker waits meanwhile);
 //   - applyNetworkCapability() when the user selects tab item 1 while the family is not Z3M,
-//                            after the network page has been shown.
+//                            after the network page has been shown;
+//   - settings() / show()    when the user saves the pages' values to a file or loads them from
+//                            one.
 // The page host shows and hides printingPage() and networkPage() as whole dialogs.
 //
 // What the family may use of the shell is in Q470Shell: the link, the main window's dialog (for
@@ -24,6 +26,10 @@
 #include <memory>
 #include <span>
 #include <string_view>
+
+#include "framed/codec/network_capability.h"
+#include "framed/codec/network_settings.h"
+#include "framed/codec/print_settings.h"
 
 namespace z3mq {
 
@@ -69,6 +75,13 @@ class Q470Family {
   virtual void write(int currentTab) = 0;
   virtual void onFramedAnswer(std::span<const std::uint8_t> answer) = 0;
   virtual void applyNetworkCapability() = 0;
+
+  // What the two pages show.
+  virtual PrintSettings printSettings() const = 0;
+  virtual NetworkSettings networkSettings() const = 0;
+  // Sets the printing page and the network page's `groups` as read answers would. Sends nothing.
+  virtual void show(const PrintSettings& printing, const NetworkSettings& network,
+                    const NetworkGroups& groups) = 0;
 };
 
 std::unique_ptr<Q470Family> makeQ470Family();

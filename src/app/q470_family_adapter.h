@@ -24,6 +24,13 @@ class Q470FamilyAdapter : public Q470Family, private Q470Window {
     controller_->onFramedAnswer(answer);
   }
   void applyNetworkCapability() override { controller_->applyNetworkCapability(); }
+  PrintSettings printSettings() const override { return controller_->printSettingsPage().values(); }
+  NetworkSettings networkSettings() const override { return controller_->networkPage().values(); }
+  void show(const PrintSettings& printing, const NetworkSettings& network,
+            const NetworkGroups& groups) override {
+    controller_->printSettingsPage().show(printing);
+    controller_->networkPage().show(network, groups);
+  }
 
  private:
   int currentTabItem() const override { return shell_->tabs.currentTabItem(); }

@@ -1,6 +1,5 @@
 #include "cli/printer_commands.h"
 
-#include <algorithm>
 #include <fstream>
 
 #include "cli/printer_document.h"
@@ -46,25 +45,9 @@ std::vector<std::string> z3mIdentityLines(const PrinterInformation& identity) {
   return lines;
 }
 
-std::string serialNumberOf(const Json& document) {
-  return document["identity"].value("serialNumber", "");
-}
-
-// A file name for the printer's document in a directory: its serial number when that is a
-// plain name, else its device node's name.
-std::string documentFileName(const Json& document, const std::string& devicePath) {
-  std::string name = serialNumberOf(document);
-  const bool plain = !name.empty() && name != "." && name != ".." &&
-                     std::all_of(name.begin(), name.end(), [](unsigned char c) {
-                       return std::isalnum(c) || c == '-' || c == '_' || c == '.';
-                     });
-  if (!plain) name = devicePath.substr(devicePath.find_last_of('/') + 1);
-  return name + ".json";
-}
-
 void saveDocument(const Json& document, const std::string& path) {
   std::ofstream file(path, std::ios::out | std::ios::trunc);
-  file << document.dump(2) << '\n';
+  file << settingsFileText(document);
   file.close();
   if (!file) throw CliError(ExitCode::BadInput, path + ": cannot write the settings file");
 }
@@ -74,7 +57,7 @@ Outcome readOutcome(const Json& document, const ReadDestination& destination,
   if (destination.kind == ReadDestination::Kind::Stdout) return {{document.dump(2)}, document};
   const std::string path = destination.kind == ReadDestination::Kind::File
                                ? destination.path
-                               : destination.path + "/" + documentFileName(document, devicePath);
+                               : destination.path + "/" + settingsFileName(document, devicePath);
   saveDocument(document, path);
   return {{"saved the settings to " + path}, Json{{"file", path}}};
 }

@@ -4,15 +4,12 @@
 
 #include "cli/cli_error.h"
 #include "codec/text.h"
-#include "framed/codec/black_mark.h"
-#include "framed/codec/identity.h"
 #include "framed/codec/maintenance.h"
 #include "framed/codec/network_capability.h"
 #include "framed/codec/network_checks.h"
-#include "framed/codec/network_decode.h"
-#include "framed/codec/print_settings_decode.h"
 #include "framed/codec/print_settings_encode.h"
 #include "framed/codec/read_chain.h"
+#include "settings/q470_answers.h"
 
 namespace z3mq {
 namespace {
@@ -21,84 +18,18 @@ std::string timeoutText(std::chrono::milliseconds timeout) {
   return std::to_string(timeout.count()) + " ms";
 }
 
-void applyIdentity(FramedCode code, const std::string& text, Q470PrinterIdentity& identity) {
-  switch (code) {
-    case FramedCode::ReadModelName:
-      identity.modelName = text;
-      break;
-    case FramedCode::ReadFirmwareVersion:
-      identity.firmwareVersion = text;
-      identity.capabilityCode =
-          capabilityCodeFromFirmwareLabel(identityLabel(*findIdentityAnswer(code), text));
-      break;
-    case FramedCode::ReadFontVersion:
-      identity.fontVersion = text;
-      break;
-    default:
-      identity.serialNumber = text;
-      break;
-  }
-}
-
-void applyNetwork(const FrameView& answer, Q470Document& document) {
-  NetworkSettings& network = document.network;
-  switch (answer.code) {
-    case FramedCode::ReadInterface:
-      if (applyInterfaceAnswer(answer.payload, network) == NetworkInterface::Ethernet) {
-        document.networkGroups.ethernet = true;
-      } else {
-        document.networkGroups.wifi = true;
-      }
-      break;
-    case FramedCode::ReadWifiSettings:
-      applyWifiSettingsAnswer(answer.payload, network);
-      break;
-    case FramedCode::ReadBluetoothSettings:
-      applyBluetoothSettingsAnswer(answer.payload, network);
-      document.networkGroups.bluetooth = true;
-      break;
-    case FramedCode::ReadBluetoothAddress:
-      applyBluetoothAddressAnswer(answer.payload, network);
-      break;
-    default:
-      break;
-  }
-}
-
 }  // namespace
 
 void checkBeforeWriting(const Q470Document& document) {
-  if (const auto failure = blackMarkCheckFailure(document.printing)) {
-    throw CliError(ExitCode::CheckFailed, std::string(*failure));
-  }
-  if (const auto failure = firstNetworkLengthFailure(document.network)) {
-    throw CliError(ExitCode::CheckFailed, std::string(*failure));
+  if (auto failure = q470ValueCheckFailure(document)) {
+    throw CliError(ExitCode::CheckFailed, *failure);
   }
 }
-
-namespace {
-
-// The printer's capability code decides which network groups are written; each must be in the
-// document.
-void requireNetworkGroups(const Q470Document& document, const std::string& capabilityCode) {
-  const NetworkGroups needed = networkGroupsOf(capabilityCode);
-  const NetworkGroups& present = document.networkGroups;
-  const auto require = [&](bool need, bool have, const char* group) {
-    if (need && !have) {
-      throw CliError(ExitCode::BadInput, std::string("network.") + group +
-                                             ": missing; this printer (" + capabilityCode +
-                                             ") has it");
-    }
-  };
-  require(needed.ethernet, present.ethernet, "Ethernet Info");
-  require(needed.wifi, present.wifi, "WIFI Info");
-  require(needed.bluetooth, present.bluetooth, "Bluetooth Info");
-}
-
-}  // namespace
 
 void checkForThisPrinter(const Q470Document& document, const std::string& capabilityCode) {
-  requireNetworkGroups(document, capabilityCode);
+  if (auto missing = missingQ470NetworkGroup(document, capabilityCode)) {
+    throw CliError(ExitCode::BadInput, *missing);
+  }
   if (auto failure = firstUnencodableNetworkText(capabilityCode, document.network)) {
     throw CliError(ExitCode::CheckFailed, *failure);
   }
@@ -118,30 +49,6 @@ Message Q470Session::awaitAnswer(FramedCode code) {
                                          " within " + timeoutText(timeout_));
 }
 
-void Q470Session::apply(const FrameView& answer, Q470Document& document) {
-  if (findIdentityAnswer(answer.code) != nullptr) {
-    applyIdentity(answer.code, decodeInformationText(answer.payload), document.identity);
-    return;
-  }
-  switch (answer.code) {
-    case FramedCode::ReadPrintSettings:
-      applyPrintSettingsAnswer(answer.payload, document.printing);
-      break;
-    case FramedCode::ReadPaperSaving:
-      applyPaperSavingAnswer(answer.payload, document.printing);
-      break;
-    case FramedCode::ReadSettingItems:
-      applySettingItemsAnswer(answer.payload, document.printing);
-      break;
-    case FramedCode::ReadBlackMark:
-      applyBlackMarkAnswer(answer.payload, document.printing);
-      break;
-    default:
-      applyNetwork(answer, document);
-      break;
-  }
-}
-
 void Q470Session::runChain(FramedRequest first, std::optional<FramedCode> last,
                            Q470Document& document) {
   std::optional<FramedRequest> request = std::move(first);
@@ -149,7 +56,7 @@ void Q470Session::runChain(FramedRequest first, std::optional<FramedCode> last,
     send(*request);
     const Message message = awaitAnswer(request->code);
     const FrameView answer = *readFrame(message.bytes);
-    apply(answer, document);
+    applyQ470ReadAnswer(answer, document);
     if (answer.code == last) return;
     request = nextReadRequest(answer.code, answer.payload, document.identity.capabilityCode);
     // With the network tab in view, the Black Mark answer goes on into the network settings.

@@ -47,7 +47,6 @@ class Q470Session {
   void runChain(FramedRequest first, std::optional<FramedCode> last, Q470Document& document);
   void send(const FramedRequest& request);
   Message awaitAnswer(FramedCode code);
-  void apply(const FrameView& answer, Q470Document& document);
 
   PrinterChannel& channel_;
   const std::chrono::milliseconds timeout_;

@@ -119,32 +119,31 @@ void NetworkPage::applyNetworkCapability() {
   if (const auto request = networkReadRequest(code)) sendFramedRequest(link_, *request);
 }
 
+void NetworkPage::show(const NetworkSettings& settings, const NetworkGroups& groups) {
+  if (groups.ethernet) showInterface(NetworkInterface::Ethernet, settings.ethernet);
+  if (groups.wifi) {
+    showInterface(NetworkInterface::Wifi, settings.wifi.ip);
+    showWifi(settings.wifi);
+  }
+  if (groups.bluetooth) showBluetooth(settings.bluetooth);
+}
+
 void NetworkPage::applyAnswer(FramedCode code, std::span<const std::uint8_t> payload) {
   NetworkSettings settings = values();
   switch (code) {
     case FramedCode::ReadInterface: {
-      const bool ethernet = applyInterfaceAnswer(payload, settings) == NetworkInterface::Ethernet;
-      const InterfaceControls& controls = ethernet ? kEthernet : kWifi;
-      const IpInterfaceSettings& values = ethernet ? settings.ethernet : settings.wifi.ip;
-      showAddresses(dialog_, controls, values);
-      dialog_.select(controls.dhcpMode, values.dhcpMode);
-      enableAll(dialog_, controls.addresses, values.dhcpMode == kStaticIp);
-      dialog_.setText(controls.macAddress, values.macAddress);
+      const NetworkInterface which = applyInterfaceAnswer(payload, settings);
+      showInterface(which,
+                    which == NetworkInterface::Ethernet ? settings.ethernet : settings.wifi.ip);
       break;
     }
     case FramedCode::ReadWifiSettings:
       applyWifiSettingsAnswer(payload, settings);
-      dialog_.select(kWifiMode, settings.wifi.mode);
-      dialog_.select(kSecurityProtocol, settings.wifi.securityProtocol);
-      dialog_.select(kEncryption, settings.wifi.encryption);
-      showText(kSsid, ssid_, settings.wifi.ssid);
-      showText(kPassword, password_, settings.wifi.password);
+      showWifi(settings.wifi);
       break;
     case FramedCode::ReadBluetoothSettings:
       applyBluetoothSettingsAnswer(payload, settings);
-      // The device name's text runs the length check.
-      showText(kDeviceName, deviceName_, settings.bluetooth.deviceName);
-      showText(kPinCode, pinCode_, settings.bluetooth.pinCode);
+      showBluetooth(settings.bluetooth);
       break;
     case FramedCode::ReadBluetoothAddress:
       applyBluetoothAddressAnswer(payload, settings);
@@ -153,6 +152,28 @@ void NetworkPage::applyAnswer(FramedCode code, std::span<const std::uint8_t> pay
     default:
       break;
   }
+}
+
+void NetworkPage::showInterface(NetworkInterface which, const IpInterfaceSettings& values) {
+  const InterfaceControls& controls = which == NetworkInterface::Ethernet ? kEthernet : kWifi;
+  showAddresses(dialog_, controls, values);
+  dialog_.select(controls.dhcpMode, values.dhcpMode);
+  enableAll(dialog_, controls.addresses, values.dhcpMode == kStaticIp);
+  dialog_.setText(controls.macAddress, values.macAddress);
+}
+
+void NetworkPage::showWifi(const WifiSettings& wifi) {
+  dialog_.select(kWifiMode, wifi.mode);
+  dialog_.select(kSecurityProtocol, wifi.securityProtocol);
+  dialog_.select(kEncryption, wifi.encryption);
+  showText(kSsid, ssid_, wifi.ssid);
+  showText(kPassword, password_, wifi.password);
+}
+
+void NetworkPage::showBluetooth(const BluetoothSettings& bluetooth) {
+  // The device name's text runs the length check.
+  showText(kDeviceName, deviceName_, bluetooth.deviceName);
+  showText(kPinCode, pinCode_, bluetooth.pinCode);
 }
 
 void NetworkPage::showText(int controlId, std::string& copy, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framed/codec/framed_code.h"
+#include "framed/codec/network_capability.h"
 #include "framed/codec/network_settings.h"
 #include "framed/page_fields.h"
 #include "link/link.h"
@@ -34,11 +35,19 @@ class NetworkPage {
   // after the Black Mark answer while it is current.
   void applyNetworkCapability();
 
+  // Sets the controls of each group in `groups` as the read answers for it would: addresses, DHCP
+  // mode and its enabling, the hardware address shown, lists and texts (the device name's check
+  // runs). Other groups keep what they show.
+  void show(const NetworkSettings& settings, const NetworkGroups& groups);
+
   // One answer of the network read chain (ReadInterface, ReadWifiSettings,
   // ReadBluetoothSettings, ReadBluetoothAddress); other codes change nothing.
   void applyAnswer(FramedCode code, std::span<const std::uint8_t> payload);
 
  private:
+  void showInterface(NetworkInterface which, const IpInterfaceSettings& values);
+  void showWifi(const WifiSettings& wifi);
+  void showBluetooth(const BluetoothSettings& bluetooth);
   // An answer's text into a field and the page's copy of it.
   void showText(int controlId, std::string& copy, const std::string& text);
   void ethernetDhcpChanged();

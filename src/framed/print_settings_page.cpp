@@ -124,6 +124,11 @@ void PrintSettingsPage::applyAnswer(FramedCode code, std::span<const std::uint8_
   showSelections(settings);
 }
 
+void PrintSettingsPage::show(const PrintSettings& settings) {
+  showSelections(settings);
+  showBlackMark(settings);
+}
+
 void PrintSettingsPage::showSelections(const PrintSettings& settings) {
   // Setting a selection or check state notifies nothing, and an unchanged one changes nothing.
   for (const ListBinding& list : kLists) dialog_.select(list.id, settings.*list.value);

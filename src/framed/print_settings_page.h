@@ -30,6 +30,10 @@ class PrintSettingsPage {
   // What the page shows: list selections, check states, the Black Mark fields and enabling.
   PrintSettings values() const;
 
+  // Sets every list, check box and Black Mark field as the read answers would, the Black Mark
+  // fields' enabling included.
+  void show(const PrintSettings& settings);
+
   // One answer of the read chain's printing settings part (ReadPrintSettings, ReadPaperSaving,
   // ReadSettingItems, ReadBlackMark); other codes change nothing.
   void applyAnswer(FramedCode code, std::span<const std::uint8_t> payload);

@@ -23,7 +23,9 @@ class Q470Controller {
   Q470Controller& operator=(const Q470Controller&) = delete;
 
   PrintSettingsPage& printSettingsPage() { return printPage_; }
+  const PrintSettingsPage& printSettingsPage() const { return printPage_; }
   NetworkPage& networkPage() { return networkPage_; }
+  const NetworkPage& networkPage() const { return networkPage_; }
 
   // READ: asks for the model name, which starts the read chain. Also the connect step's request.
   void read();

@@ -37,7 +37,7 @@ int virtualKey(int qtKey) {
 }  // namespace
 
 MainWindowWidget::MainWindowWidget(MainWindow& window, Link& link, const ViewResources& resources)
-    : link_(link), resources_(resources) {
+    : window_(window), link_(link), resources_(resources) {
   view_ = std::make_unique<DialogView>(window.dialog(), resources_, this);
   setWindowTitle(QString::fromStdString(window.dialog().layout().caption));
   setWindowIcon(applicationIcon());
@@ -85,6 +85,9 @@ void MainWindowWidget::showDemoMode(const QString& text) {
 void MainWindowWidget::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   menu.addAction(QString::fromStdString(aboutMenuItemText()), this, [this] { runAbout(); });
+  menu.addSeparator();
+  menu.addAction(QString::fromUtf8(kSaveSettingsMenuText), this, [this] { saveSettings(); });
+  menu.addAction(QString::fromUtf8(kLoadSettingsMenuText), this, [this] { loadSettings(); });
   menu.exec(event->globalPos());
 }
 

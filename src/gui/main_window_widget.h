@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "gui/dialog_view.h"
+#include "gui/qt_file_dialogs.h"
 
 namespace z3mq {
 
@@ -14,7 +15,8 @@ class Link;
 
 // The top-level window of the program: the main window's dialog with its pages in the tab
 // control, the window's caption and icon, the device label's large font and the About item of its
-// context menu. Enter and Escape go nowhere, so they never close the window or hide a page.
+// context menu, beside the items that save the pages' settings to a file and load them from one.
+// Enter and Escape go nowhere, so they never close the window or hide a page.
 // Closing the window closes the link first.
 class MainWindowWidget : public QWidget {
  public:
@@ -28,8 +30,13 @@ class MainWindowWidget : public QWidget {
   // The views of the pages, in the order the main window created them.
   const std::vector<std::unique_ptr<DialogView>>& pageViews() const { return pages_; }
 
-  // The About item of the context menu.
+  // The items of the context menu.
   void runAbout();
+  void saveSettings() { window_.saveSettingsToFile(*fileDialogs_); }
+  void loadSettings() { window_.loadSettingsFromFile(*fileDialogs_); }
+  // Files chosen by other means than QFileDialog from now on (tests); it must outlive the
+  // window.
+  void useFileDialogs(FileDialogService& files) { fileDialogs_ = &files; }
 
   // Marks the banner with this text, so that nobody takes a simulated printer for a real one.
   void showDemoMode(const QString& text);
@@ -42,8 +49,11 @@ class MainWindowWidget : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  MainWindow& window_;
   Link& link_;
   const ViewResources resources_;
+  QtFileDialogs qtFileDialogs_{this};
+  FileDialogService* fileDialogs_ = &qtFileDialogs_;
   std::unique_ptr<DialogView> view_;
   std::vector<std::unique_ptr<DialogView>> pages_;
   QLabel* demoMark_ = nullptr;

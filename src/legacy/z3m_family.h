@@ -24,6 +24,9 @@ class Z3MFamily {
   void probe();
   void read() { menuPage_.read(); }
   void write() { menuPage_.write(); }
+  // What the menu page shows, and the page set from values as the menu read answer sets it.
+  MenuSelections menuSelections() const { return menuPage_.selections(); }
+  void showMenu(const MenuSelections& selections) { menuPage_.show(selections); }
   void onLegacyPacket(std::span<const std::uint8_t> packet) { handler_.handle(packet); }
 
  private:

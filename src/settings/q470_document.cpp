@@ -99,8 +99,10 @@ Json printingJson(const PrintSettings& settings) {
   return printing;
 }
 
-PrintSettings printingFromJson(const Json& printing, const std::string& path) {
-  PrintSettings settings;
+// Values the document does not carry (data bits, stop bits, Auto Cut mode, the other custom
+// switches) keep those of `settings`.
+PrintSettings printingFromJson(const Json& printing, const std::string& path,
+                               PrintSettings settings) {
   for (const ListField& field : kPrintingLists) {
     if (!field.written) continue;
     const std::string group = fieldPath(path, field.group);
@@ -159,7 +161,7 @@ Json networkJson(const NetworkSettings& settings, const NetworkGroups& groups) {
   return network;
 }
 
-// Groups the document leaves out keep the page's start values.
+// Groups the document leaves out keep the values the document started from.
 void readNetwork(const Json& network, const std::string& path, Q470Document& document) {
   NetworkSettings& settings = document.network;
   NetworkGroups& groups = document.networkGroups;
@@ -208,9 +210,10 @@ Json q470DocumentJson(const Q470Document& document) {
   return json;
 }
 
-Q470Document q470DocumentFromJson(const Json& json) {
-  Q470Document document;
-  document.printing = printingFromJson(requireObject(json, "printing", ""), "printing");
+Q470Document q470DocumentFromJson(const Json& json, const Q470Document& base) {
+  Q470Document document = base;
+  document.printing =
+      printingFromJson(requireObject(json, "printing", ""), "printing", base.printing);
   readNetwork(requireObject(json, "network", ""), "network", document);
   return document;
 }

@@ -37,8 +37,9 @@ Json q470DocumentJson(const Q470Document& document);
 
 // Reads a document that q470DocumentJson produced. Every list needs one of its items, every
 // written value its type; the identity and what the printer only reports (Auto Cut mode,
-// hardware addresses) are not read. Throws DocumentError naming the first bad field.
-Q470Document q470DocumentFromJson(const Json& document);
+// hardware addresses) are not read: they, and the network groups the document leaves out, keep
+// the values of `base`. Throws DocumentError naming the first bad field.
+Q470Document q470DocumentFromJson(const Json& document, const Q470Document& base = {});
 
 // Documents written by 0.1.0 named the two custom switches by control id ("1087", "1086"):
 // the current name of such a key, or the key itself.

@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -32,14 +33,61 @@ PrinterFamily familyOfKey(std::string_view key) {
 Json readSettingsFile(const std::string& path) {
   std::ifstream file(path);
   if (!file) throw DocumentError(path + ": cannot be read (" + std::strerror(errno) + ")");
+  return parseSettingsFile(file, path);
+}
+
+Json parseSettingsFile(std::istream& file, const std::string& name) {
   Json document = Json::parse(file, nullptr, false);
   if (document.is_discarded()) {
-    throw DocumentError(path + ": not a JSON document");
+    throw DocumentError(name + ": not a JSON document");
   }
   if (!document.is_object()) {
-    throw DocumentError(path + ": expected a settings object from \"z3mq read\"");
+    throw DocumentError(name + ": expected a settings object from \"z3mq read\"");
   }
   return document;
+}
+
+std::string settingsFileText(const Json& document) {
+  return document.dump(2) + '\n';
+}
+
+std::optional<std::string> writeSettingsFile(const std::filesystem::path& path,
+                                             const Json& document) {
+  // Written beside the target, so that the rename stays within one file system.
+  std::filesystem::path temporary = path;
+  temporary += ".saving";
+  std::error_code ignored;
+  std::ofstream file(temporary, std::ios::out | std::ios::trunc);
+  if (!file) return std::strerror(errno);
+  file << settingsFileText(document);
+  file.close();
+  if (!file) {
+    const std::string reason = std::strerror(errno);
+    std::filesystem::remove(temporary, ignored);
+    return reason;
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::filesystem::remove(temporary, ignored);
+    return error.message();
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path pathFromUtf8(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string settingsFileName(const Json& document, const std::string& devicePath) {
+  const Json& identity = document.contains("identity") ? document["identity"] : Json::object();
+  std::string name = identity.value("serialNumber", "");
+  const bool plain = !name.empty() && name != "." && name != ".." &&
+                     std::all_of(name.begin(), name.end(), [](unsigned char c) {
+                       return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+                     });
+  if (!plain) name = devicePath.substr(devicePath.find_last_of('/') + 1);
+  return name + ".json";
 }
 
 std::string familyName(PrinterFamily family) {
@@ -77,12 +125,12 @@ PrinterFamily documentFamily(const Json& document) {
   return named;
 }
 
-SettingsToWrite settingsToWrite(const Json& document) {
+SettingsToWrite settingsToWrite(const Json& document, const Q470Document& q470Base) {
   SettingsToWrite settings;
   settings.family = documentFamily(document);
   refuseUnknownKeys(document, settings.family);
   if (settings.family == PrinterFamily::Q470) {
-    settings.q470 = q470DocumentFromJson(document);
+    settings.q470 = q470DocumentFromJson(document, q470Base);
   } else {
     settings.z3m = z3mMenuFromJson(document);
   }

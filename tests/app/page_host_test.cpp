@@ -41,6 +41,9 @@ class RecordingQ470Family : public Q470Family {
     calls_.answers.emplace_back(answer.begin(), answer.end());
   }
   void applyNetworkCapability() override { ++calls_.networkCapabilityApplied; }
+  PrintSettings printSettings() const override { return {}; }
+  NetworkSettings networkSettings() const override { return {}; }
+  void show(const PrintSettings&, const NetworkSettings&, const NetworkGroups&) override {}
 
  private:
   Calls& calls_;

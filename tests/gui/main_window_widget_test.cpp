@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -13,10 +15,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <filesystem>
 
 #include "app/main_window_controls.h"
+#include "framed/print_settings_page_ids.h"
 #include "gui/artwork.h"
 #include "support/headless_shell.h"
+#include "support/scripted_q470_printer.h"
+#include "ui/headless/scripted_file_dialogs.h"
 
 namespace z3mq {
 namespace {
@@ -105,7 +111,6 @@ TEST_F(MainWindowWidgetTest, TheContextMenuOpensTheAboutBox) {
   QTimer::singleShot(0, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
     item = menu->actions().front()->text();
     QTimer::singleShot(0, [&] {
       QWidget* box = QApplication::activeModalWidget();
@@ -124,6 +129,65 @@ TEST_F(MainWindowWidgetTest, TheContextMenuOpensTheAboutBox) {
   EXPECT_EQ(caption, "POS Printer Setting Utility Rev2.0");
   EXPECT_TRUE(texts.contains("Z3M/Q470 Setting Tool"));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Picks an item of the window's context menu by its text.
+void chooseFromContextMenu(QWidget& window, const QString& text) {
+  QStringList items;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+      items << action->text();
+      if (action->text() == text) action->trigger();
+    }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), window.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&window, &event);
+  EXPECT_TRUE(items.contains(text)) << items.join('|').toStdString();
+}
+
+TEST_F(MainWindowWidgetTest, SettingsSavedFromTheMenuComeBackOnLoad) {
+  ScriptedQ470Printer printer;
+  shell.link.attach(0x28E9, 0x018A, &printer);
+  shell.runSearch();
+  shell.link.deliver();
+  ASSERT_TRUE(shell.dialog().userSelectTab(kTabControl, 1));
+  shell.link.deliver();
+  ASSERT_TRUE(shell.dialog().userSelectTab(kTabControl, 0));
+  QWidget* printingPage = window->pageViews()[static_cast<std::size_t>(Page::Q470Printing)].get();
+  auto* density = qobject_cast<QComboBox*>(
+      window->pageViews()[static_cast<std::size_t>(Page::Q470Printing)]->controlWidget(
+          print_page::kPrintDensity));
+  auto* length = qobject_cast<QLineEdit*>(
+      window->pageViews()[static_cast<std::size_t>(Page::Q470Printing)]->controlWidget(
+          print_page::kBlackMarkLength));
+  ASSERT_TRUE(printingPage->isVisible());
+  const int readDensity = density->currentIndex();
+  const QString readLength = length->text();
+
+  const std::string file = testing::TempDir() + "window-settings.json";
+  ScriptedFileDialogs files;
+  files.answerWith(file);
+  window->useFileDialogs(files);
+  chooseFromContextMenu(*window, "Save settings to file...");
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  // As the user changes them.
+  density->setFocus();
+  QTest::keyClick(density, readDensity == 0 ? Qt::Key_Down : Qt::Key_Up);
+  length->selectAll();
+  QTest::keyClicks(length, "123");
+  ASSERT_EQ(length->text(), "123");
+  ASSERT_NE(shell.page(Page::Q470Printing).selection(print_page::kPrintDensity), readDensity);
+
+  chooseFromContextMenu(*window, "Load settings from file...");
+  EXPECT_EQ(density->currentIndex(), readDensity);
+  EXPECT_EQ(length->text(), readLength);
+  EXPECT_EQ(shell.page(Page::Q470Printing).selection(print_page::kPrintDensity), readDensity);
+  EXPECT_EQ(files.timesAsked(), 2);
+  std::filesystem::remove(file);
 }
 
 TEST_F(MainWindowWidgetTest, EnterClosesTheAboutBox) {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/printer_read_record.h"
+#include "app/q470_family.h"
+#include "settings/json_fields.h"
+
+namespace z3mq {
+
+class FileDialogService;
+class MessageBoxService;
+class Z3MFamily;
+struct PrinterSession;
+
+// The window's context menu items for settings files.
+inline constexpr const char* kSaveSettingsMenuText = "Save settings to file...";
+inline constexpr const char* kLoadSettingsMenuText = "Load settings from file...";
+
+// Saving the pages' values to a settings document and loading one into the pages. Both need a
+// connected printer whose settings have been read: a document holds the printer's identity, and
+// a read still under way would overwrite what a load shows. Nothing here sends anything to the
+// printer; WRITE does, with its own checks. Runs on the UI thread.
+class SettingsFileCommands {
+ public:
+  struct Parts {
+    const PrinterSession& session;
+    const PrinterReadRecord& record;
+    Q470Family& q470;
+    Z3MFamily& z3m;
+    MessageBoxService& messageBoxes;
+    ActivityLogAppend log;
+  };
+
+  explicit SettingsFileCommands(Parts parts) : parts_(std::move(parts)) {}
+
+  // Asks where to save, then writes the document `z3mq read` would make of the printer, with
+  // the settings as the pages show them. A file that cannot be written is left as it was, and
+  // a message names it and why.
+  void save(FileDialogService& files);
+  // Asks for a document, checks all of it (family, keys, values, the checks WRITE makes), then
+  // sets the pages from it. A document that fails leaves every control as it was, and a message
+  // says why.
+  void load(FileDialogService& files);
+
+ private:
+  // The pages as a document, or nullopt after telling the user why there is none.
+  std::optional<Json> currentDocument();
+  bool settingsRead() const;
+  void loadDocument(const Json& document);
+
+  Parts parts_;
+};
+
+}  // namespace z3mq

@@ -1,0 +1,325 @@
+// Saving the pages to a settings document and loading one into them, on the headless application
+// with scripted printers behind the fake link and scripted file dialogs.
+
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window_controls.h"
+#include "framed/codec/frame.h"
+#include "framed/network_page_ids.h"
+#include "framed/print_settings_page_ids.h"
+#include "legacy/codec/menu_items.h"
+#include "settings/q470_answers.h"
+#include "settings/z3m_document.h"
+#include "support/headless_shell.h"
+#include "support/scripted_q470_printer.h"
+#include "support/scripted_z3m_printer.h"
+#include "ui/headless/scripted_file_dialogs.h"
+
+namespace z3mq {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kNotReadYet =
+    "No printer settings have been read yet. Connect a printer and wait until the pages show "
+    "its settings.";
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SettingsFileTest : public testing::Test {
+ protected:
+  SettingsFileTest() {
+    directory = fs::path(testing::TempDir()) /
+                testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+  }
+  ~SettingsFileTest() override { fs::remove_all(directory); }
+
+  // A Q470 printer online, identity, printing and (with the network tab once in view) network
+  // settings read.
+  void startQ470(HeadlessShell& on) {
+    on.link.attach(0x28E9, 0x018A, &q470);
+    on.start();
+    on.runSearch();
+    on.link.deliver();
+    ASSERT_TRUE(on.dialog().userSelectTab(main_window::kTabControl, 1));
+    on.link.deliver();
+    ASSERT_TRUE(on.dialog().userSelectTab(main_window::kTabControl, 0));
+  }
+  void startZ3M(HeadlessShell& on, ScriptedZ3MPrinter* printer = nullptr) {
+    on.link.attach(0x045B, 0x5311, printer != nullptr ? printer : &z3m);
+    on.start();
+    on.runSearch();
+    on.link.deliver();
+  }
+
+  std::string path(const std::string& name) const { return (directory / name).string(); }
+
+  void save(const std::string& to) {
+    files.answerWith(to);
+    shell.window().saveSettingsToFile(files);
+  }
+  void load(const std::string& from) {
+    files.answerWith(from);
+    shell.window().loadSettingsFromFile(files);
+  }
+  // What the pages show, as a saved document.
+  std::string savedNow() {
+    save(path("snapshot.json"));
+    return fileText(path("snapshot.json"));
+  }
+  void writeFile(const std::string& name, const std::string& text) {
+    std::ofstream(directory / name) << text;
+  }
+
+  fs::path directory;
+  ScriptedQ470Printer q470;
+  ScriptedZ3MPrinter z3m;
+  ScriptedFileDialogs files;
+  HeadlessShell shell;
+};
+
+TEST_F(SettingsFileTest, Q470SaveWritesTheDocumentTheClientMakesOfTheSameAnswers) {
+  startQ470(shell);
+  save(path("shop.json"));
+
+  // The client's read applies the same printer's answers to each request of the chain.
+  Q470Document read;
+  for (const Bytes& request : shell.link.writes()) {
+    for (const Message& answer : q470.answer(request)) {
+      applyQ470ReadAnswer(*readFrame(answer.bytes), read);
+    }
+  }
+  EXPECT_EQ(fileText(path("shop.json")), settingsFileText(q470DocumentJson(read)));
+  EXPECT_EQ(files.lastSuggestedName(), "Q47000123.json");
+  EXPECT_EQ(files.lastFilter().pattern, "*.json");
+  EXPECT_TRUE(shell.messageBoxes.texts().empty());
+  EXPECT_FALSE(fs::exists(path("shop.json.saving")));
+}
+
+TEST_F(SettingsFileTest, Z3MSaveWritesTheDocumentTheClientMakes) {
+  startZ3M(shell);
+  save(path("z3m.json"));
+  const Z3mDocument expected{readInformationResponse(z3m.informationResponse()),
+                             decodeMenuBlock(z3m.menu)};
+  EXPECT_EQ(fileText(path("z3m.json")), settingsFileText(z3mDocumentJson(expected)));
+  EXPECT_EQ(files.lastSuggestedName(), "SN0001.json");
+}
+
+TEST_F(SettingsFileTest, SaveWithoutReadSettingsWritesNothingAndSaysWhy) {
+  // No printer at all, then a Q470 whose network tab has never been in view.
+  shell.start();
+  save(path("none.json"));
+  EXPECT_EQ(shell.messageBoxes.texts(), std::vector<std::string>{kNotReadYet});
+
+  HeadlessShell online;
+  online.link.attach(0x28E9, 0x018A, &q470);
+  online.start();
+  online.runSearch();
+  online.link.deliver();
+  files.answerWith(path("no-network.json"));
+  online.window().saveSettingsToFile(files);
+  ASSERT_EQ(online.messageBoxes.texts().size(), 1u);
+  EXPECT_NE(online.messageBoxes.texts()[0].find("Ethernet / Wireless"), std::string::npos);
+
+  EXPECT_EQ(files.timesAsked(), 0);
+  EXPECT_TRUE(fs::is_empty(directory));
+}
+
+TEST_F(SettingsFileTest, SaveThatCannotWriteNamesThePathAndLeavesWhatWasThere) {
+  startQ470(shell);
+  // A folder in the way of the file, and a folder that does not exist.
+  fs::create_directory(directory / "taken");
+  for (const std::string& target : {path("taken"), path("missing/shop.json")}) {
+    shell.messageBoxes.clear();
+    save(target);
+    ASSERT_EQ(shell.messageBoxes.texts().size(), 1u) << target;
+    EXPECT_EQ(
+        shell.messageBoxes.texts()[0].rfind("The settings could not be saved to " + target, 0), 0u);
+  }
+  EXPECT_TRUE(fs::is_directory(directory / "taken"));
+  EXPECT_TRUE(fs::is_empty(directory / "taken"));
+  EXPECT_FALSE(fs::exists(path("taken.saving")));
+}
+
+TEST_F(SettingsFileTest, CancelledDialogsChangeNothing) {
+  startQ470(shell);
+  const std::string before = savedNow();
+  save("");
+  load("");
+  EXPECT_EQ(savedNow(), before);
+  EXPECT_TRUE(shell.messageBoxes.texts().empty());
+}
+
+struct BadDocument {
+  const char* name;
+  // The saved document of the printer, edited.
+  std::function<std::string(Json)> edit;
+  const char* reason;  // part of the message
+};
+
+class BadQ470Document : public SettingsFileTest, public testing::WithParamInterface<BadDocument> {};
+
+TEST_P(BadQ470Document, IsRefusedWithItsReasonAndNothingChanges) {
+  startQ470(shell);
+  // Values the user typed and has not written yet stay too.
+  ASSERT_TRUE(shell.page(Page::Q470Printing).userSelect(print_page::kPrintDensity, 5));
+  const std::string before = savedNow();
+  writeFile("bad.json", GetParam().edit(Json::parse(before)));
+  shell.link.clearWrites();
+
+  load(path("bad.json"));
+
+  ASSERT_EQ(shell.messageBoxes.texts().size(), 1u);
+  const std::string& message = shell.messageBoxes.texts()[0];
+  EXPECT_EQ(message.rfind("The settings could not be loaded from " + path("bad.json"), 0), 0u)
+      << message;
+  EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+  EXPECT_NE(message.find("Nothing was changed."), std::string::npos);
+  EXPECT_EQ(savedNow(), before);
+  EXPECT_TRUE(shell.link.writes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadQ470Document,
+    testing::Values(
+        BadDocument{"NotJson", [](Json) { return std::string("{\"family\": \"q470\",\n"); },
+                    "not a JSON document"},
+        BadDocument{"OtherFamily",
+                    [](Json) {
+                      return settingsFileText(z3mDocumentJson({{}, decodeMenuBlock({})}));
+                    },
+                    "this document is for family Z3M; the printer is Q470"},
+        BadDocument{"TypoInAKey",
+                    [](Json d) {
+                      Json& serial = d["printing"]["Serial Settings"];
+                      serial["Baud rate"] = serial["Baudrate"];
+                      serial.erase("Baudrate");
+                      return d.dump(2);
+                    },
+                    "Baud rate"},
+        BadDocument{"ItemNotInTheList",
+                    [](Json d) {
+                      d["printing"]["Printing system"]["Print density"] = "Level9 [125%]";
+                      return d.dump(2);
+                    },
+                    "Print density"},
+        // A value the document can hold but WRITE's checks refuse, late in the document:
+        // the printing page must not have been touched either.
+        BadDocument{"ShortSsid",
+                    [](Json d) {
+                      d["printing"]["Printing system"]["Print density"] = "Level1 [85%]";
+                      d["network"]["WIFI Info"]["SSID"] = "";
+                      return d.dump(2);
+                    },
+                    "SSID"},
+        BadDocument{"MissingNetworkGroup",
+                    [](Json d) {
+                      d["network"].erase("WIFI Info");
+                      return d.dump(2);
+                    },
+                    "network.WIFI Info: missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, LoadWithoutAPrinterAsksForNoFile) {
+  shell.start();
+  load(path("any.json"));
+  EXPECT_EQ(shell.messageBoxes.texts(), std::vector<std::string>{kNotReadYet});
+  EXPECT_EQ(files.timesAsked(), 0);
+}
+
+TEST_F(SettingsFileTest, Q470LoadThenWriteSendsWhatTypingTheSameChangesSends) {
+  // Typed: a print density and a Black Mark length written on the printing tab, then an SSID on
+  // the network tab.
+  HeadlessShell typed;
+  startQ470(typed);
+  Dialog& printing = typed.page(Page::Q470Printing);
+  ASSERT_TRUE(printing.userSelect(print_page::kPrintDensity, 2));
+  ASSERT_TRUE(printing.userSetText(print_page::kBlackMarkLength, "350"));
+  typed.link.clearWrites();
+  typed.window().write();
+  const std::vector<Bytes> typedPrinting = typed.link.writes();
+  ASSERT_TRUE(typed.dialog().userSelectTab(main_window::kTabControl, 1));
+  typed.link.deliver();
+  ASSERT_TRUE(typed.page(Page::Q470Network).userSetText(network_page::kSsid, "ShopFloor"));
+  typed.link.clearWrites();
+  typed.window().write();
+  const std::vector<Bytes> typedNetwork = typed.link.writes();
+
+  startQ470(shell);
+  Json document = Json::parse(savedNow());
+  document["printing"]["Printing system"]["Print density"] = "Level3 [95%]";
+  document["printing"]["Black Mark"]["Black Mark Length"] = 350;
+  document["network"]["WIFI Info"]["SSID"] = "ShopFloor";
+  writeFile("shop.json", document.dump(2));
+  shell.link.clearWrites();
+  load(path("shop.json"));
+  EXPECT_TRUE(shell.link.writes().empty());  // nothing before WRITE
+  shell.window().write();
+  EXPECT_EQ(shell.link.writes(), typedPrinting);
+
+  // Selecting the network tab reads the printer's network settings again: load once more there.
+  ASSERT_TRUE(shell.dialog().userSelectTab(main_window::kTabControl, 1));
+  shell.link.deliver();
+  load(path("shop.json"));
+  shell.link.clearWrites();
+  shell.window().write();
+  EXPECT_EQ(shell.link.writes(), typedNetwork);
+  EXPECT_FALSE(typedNetwork.empty());
+}
+
+TEST_F(SettingsFileTest, Z3MLoadThenWriteSendsWhatTypingTheSameChangesSends) {
+  const int list = kMenuListFields[1].controlId;
+  // A printer of its own: a Z3M printer keeps what is written to it.
+  ScriptedZ3MPrinter typedPrinter;
+  HeadlessShell typed;
+  startZ3M(typed, &typedPrinter);
+  ASSERT_TRUE(typed.page(Page::MenuSwitch).userSelect(list, 0));
+  ASSERT_TRUE(typed.page(Page::MenuSwitch).userClick(1087));
+  typed.link.clearWrites();
+  typed.window().write();
+
+  startZ3M(shell);
+  const std::string read = savedNow();
+  ASSERT_TRUE(shell.page(Page::MenuSwitch).userSelect(list, 0));
+  ASSERT_TRUE(shell.page(Page::MenuSwitch).userClick(1087));
+  save(path("changed.json"));
+  writeFile("read.json", read);
+  load(path("read.json"));  // back to what was read
+  ASSERT_NE(savedNow(), fileText(path("changed.json")));
+  load(path("changed.json"));
+  shell.link.clearWrites();
+  shell.window().write();
+  EXPECT_EQ(shell.link.writes(), typed.link.writes());
+  EXPECT_FALSE(typed.link.writes().empty());
+}
+
+TEST_F(SettingsFileTest, Z3MRefusesAQ470Document) {
+  startZ3M(shell);
+  const std::string before = savedNow();
+  writeFile("q470.json", settingsFileText(q470DocumentJson({})));
+  load(path("q470.json"));
+  ASSERT_EQ(shell.messageBoxes.texts().size(), 1u);
+  EXPECT_NE(shell.messageBoxes.texts()[0].find("this document is for family Q470"),
+            std::string::npos);
+  EXPECT_EQ(savedNow(), before);
+}
+
+}  // namespace
+}  // namespace z3mq
