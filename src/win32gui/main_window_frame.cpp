@@ -6,6 +6,7 @@
 // clang-format on
 
 #include "app/main_window_controls.h"
+#include "app/settings_file_commands.h"
 #include "link/link.h"
 #include "win32gui/about_box.h"
 #include "win32gui/program_resources.h"
@@ -31,7 +32,8 @@ int scaled(HWND window, int pixelsAt96) {
 
 MainWindowFrame::MainWindowFrame(MainWindow& window, Link& link, const Win32Resources& resources,
                                  std::function<void()> onClosed)
-    : link_(link),
+    : mainWindow_(window),
+      link_(link),
       resources_(resources),
       onClosed_(std::move(onClosed)),
       view_(window.dialog(), resources, DialogFrame::MainWindow,
@@ -44,7 +46,8 @@ MainWindowFrame::MainWindowFrame(MainWindow& window, Link& link, const Win32Reso
                  reinterpret_cast<LPARAM>(applicationIcon(::GetSystemMetrics(SM_CXICON))));
   ::SendMessageW(frame, WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(applicationIcon(::GetSystemMetrics(SM_CXSMICON))));
-  addAboutItem();
+  win32FileDialogs_.setOwner(frame);
+  addSystemMenuItems();
   largeLabelFont_ = ::CreateFontW(
       scaled(frame, kLargeLabelCell), scaled(frame, kLargeLabelAverageWidth), 0, 0, FW_BOLD, FALSE,
       FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -78,12 +81,17 @@ MainWindowFrame::~MainWindowFrame() {
   }
 }
 
-void MainWindowFrame::addAboutItem() {
-  const std::wstring text = utf8ToWide(aboutMenuItemText());
-  if (text.empty()) return;
+void MainWindowFrame::addSystemMenuItems() {
   HMENU systemMenu = ::GetSystemMenu(window(), FALSE);
   ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuW(systemMenu, MF_STRING, kAboutCommand, text.c_str());
+  ::AppendMenuW(systemMenu, MF_STRING, kSaveSettingsCommand,
+                utf8ToWide(kSaveSettingsMenuText).c_str());
+  ::AppendMenuW(systemMenu, MF_STRING, kLoadSettingsCommand,
+                utf8ToWide(kLoadSettingsMenuText).c_str());
+  const std::wstring about = utf8ToWide(aboutMenuItemText());
+  if (about.empty()) return;
+  ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuW(systemMenu, MF_STRING, kAboutCommand, about.c_str());
 }
 
 void MainWindowFrame::showDemoMode(const std::string& text) {
@@ -135,10 +143,20 @@ void MainWindowFrame::dispatch(MSG& message) const {
 std::optional<INT_PTR> MainWindowFrame::onMessage(HWND frame, UINT message, WPARAM wParam,
                                                   LPARAM lParam) {
   switch (message) {
-    case WM_SYSCOMMAND:
-      if (!isAboutCommand(static_cast<unsigned>(wParam))) return std::nullopt;
-      runAboutBox(frame, resources_);
+    case WM_SYSCOMMAND: {
+      // Like the About item, the low four bits do not count.
+      const unsigned command = static_cast<unsigned>(wParam) & ~0xFu;
+      if (isAboutCommand(command)) {
+        runAboutBox(frame, resources_);
+      } else if (command == kSaveSettingsCommand) {
+        mainWindow_.saveSettingsToFile(*fileDialogs_);
+      } else if (command == kLoadSettingsCommand) {
+        mainWindow_.loadSettingsFromFile(*fileDialogs_);
+      } else {
+        return std::nullopt;
+      }
       return TRUE;
+    }
     case WM_COMMAND:
       // What Enter and Escape would mean to a dialog: nothing here.
       if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) return TRUE;

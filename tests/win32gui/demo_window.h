@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/main_window_controls.h"
+#include "app/program_options.h"
 #include "app/page_host.h"
 #include "sim/loopback_link.h"
 #include "sim/sim_options.h"

@@ -10,6 +10,7 @@
 #include "framed/network_page_ids.h"
 #include "framed/print_settings_page_ids.h"
 #include "sim/simulated_printer.h"
+#include "ui/headless/scripted_file_dialogs.h"
 #include "win32gui/wide_utf8.h"
 
 namespace z3mq {
@@ -101,6 +102,37 @@ TEST(Win32DemoWindow, Z3MMenuWriteIsAcknowledgedAndThePrinterReset) {
       [](const SimulatedPrinter& printer) { EXPECT_EQ(printer.z3m().menu[1] >> 3 & 0x7, 3); });
 }
 
+TEST(Win32DemoWindow, SettingsSavedThroughTheSystemMenuLoadBackIntoThePage) {
+  DemoWindow demo(*simulatedPrinterModel("q470-usb"), distinctOptions());
+  ScriptedFileDialogs files;
+  demo.frame->useFileDialogs(files);
+  HWND length = demo.control(Page::Q470Printing, print_page::kBlackMarkLength);
+  ASSERT_TRUE(demo.serveUntil([&] { return textOf(length) == "60"; }));
+  // A document holds both tabs: the network settings are read when their tab is chosen.
+  std::size_t from = demo.requests().size();
+  demo.chooseTab(1);
+  ASSERT_TRUE(demo.served("ReadWifiSettings", from));
+  HWND ssid = demo.control(Page::Q470Network, network_page::kSsid);
+  ASSERT_TRUE(demo.serveUntil([&] { return textOf(ssid) == "LoopbackAP"; }));
+  demo.chooseTab(0);
+  wchar_t folder[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, folder);
+  const std::string path = wideToUtf8(folder) + "z3mq-win32-settings.json";
+  files.answerWith(path);
+
+  ::SendMessageW(demo.frame->window(), WM_SYSCOMMAND, MainWindowFrame::kSaveSettingsCommand, 0);
+  demo.choose(demo.control(Page::Q470Printing, print_page::kBlackMarkMode), 1);
+  demo.type(length, L"90");
+  ::SendMessageW(demo.frame->window(), WM_SYSCOMMAND, MainWindowFrame::kLoadSettingsCommand, 0);
+
+  EXPECT_EQ(files.timesAsked(), 2);
+  EXPECT_EQ(textOf(length), "60");
+  // Only the load says something: what it showed and that nothing was sent.
+  ASSERT_EQ(demo.messageBoxes.texts().size(), 1u);
+  EXPECT_EQ(demo.messageBoxes.texts().front().rfind("The settings of ", 0), 0u);
+  ::DeleteFileW(utf8ToWide(path).c_str());
+}
+
 TEST(Win32DemoWindow, AboutStandsLastInTheSystemMenuAndEnterOrEscapeCloseNothing) {
   DemoWindow demo(*simulatedPrinterModel("q470"));
   HWND window = demo.frame->window();
@@ -113,6 +145,10 @@ TEST(Win32DemoWindow, AboutStandsLastInTheSystemMenuAndEnterOrEscapeCloseNothing
   wchar_t itemText[64] = {};
   ::GetMenuStringW(systemMenu, static_cast<UINT>(items - 1), itemText, 64, MF_BYPOSITION);
   EXPECT_EQ(wideToUtf8(itemText), aboutMenuItemText());
+  for (unsigned command :
+       {MainWindowFrame::kSaveSettingsCommand, MainWindowFrame::kLoadSettingsCommand}) {
+    EXPECT_NE(::GetMenuState(systemMenu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+  }
 
   Later later;
   std::vector<std::string> aboutTexts;
