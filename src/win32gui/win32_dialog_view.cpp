@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ui/control_state_changes.h"
 #include "win32gui/wide_utf8.h"
 
 namespace z3mq {
@@ -203,37 +204,19 @@ void Win32DialogView::onNotify(const NMHDR& header) {
 }
 
 void Win32DialogView::syncAll(int id) {
-  sync(id, ControlChange::Visibility);
-  sync(id, ControlChange::Enabled);
   switch (dialog_.kind(id)) {
-    case ControlKind::Label:
-    case ControlKind::GroupBox:
-    case ControlKind::PushButton:
-    case ControlKind::Edit:
-      sync(id, ControlChange::Text);
-      break;
-    case ControlKind::CheckBox:
-      sync(id, ControlChange::Text);
-      sync(id, ControlChange::Check);
-      break;
     case ControlKind::DropDownList:
       syncListItems(id);
-      sync(id, ControlChange::Selection);
-      break;
-    case ControlKind::Ipv4Address:
-      sync(id, ControlChange::Address);
-      break;
-    case ControlKind::TabControl:
-      sync(id, ControlChange::TabItems);
-      break;
-    case ControlKind::Picture:
       break;
     case ControlKind::RichText:
       // The model keeps its own bound; the control must not refuse text before it.
       ::SendMessageW(controlWindow(id), EM_EXLIMITTEXT, 0, 2 * kRichTextLimit);
       for (const ColouredText& piece : dialog_.richText(id)) appendRichText(id, piece);
       break;
+    default:
+      break;
   }
+  for (const ControlChange change : changesShowingState(dialog_.kind(id))) sync(id, change);
 }
 
 void Win32DialogView::controlChanged(const Dialog&, int controlId, ControlChange change) {

@@ -92,6 +92,11 @@ int wmain(int argc, wchar_t** argv) {
     demo.chooseTab(1);
     ok &= demo.served("ReadWifiSettings", 0);
     ok &= shoot(demo.frame->window(), directory, L"q470-network");
+    // The idle cost of a connected window: the receive worker's wake-ups while nothing is said.
+    const std::uint64_t before = demo.link.workerWakeUps();
+    pumpUntil([] { return false; }, std::chrono::seconds(5));
+    std::fprintf(stderr, "receive worker wake-ups in 5 s idle: %llu\n",
+                 static_cast<unsigned long long>(demo.link.workerWakeUps() - before));
 
     Later later;
     later.post([&] {
