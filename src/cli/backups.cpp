@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "cli/cli_error.h"
+#include "settings/settings_file.h"
 
 namespace z3mq {
 namespace {
@@ -76,10 +77,7 @@ std::string saveBackup(const Json& printerDocument, std::chrono::system_clock::t
   fs::path path = directory / (stem + ".json");
   for (int n = 2; fs::exists(path); ++n)
     path = directory / (stem + "-" + std::to_string(n) + ".json");
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
-  file << printerDocument.dump(2) << '\n';
-  file.close();
-  if (error || !file) {
+  if (error || writeSettingsFile(path, printerDocument)) {
     throw CliError(ExitCode::BadInput,
                    path.string() +
                        ": cannot save the backup of the printer's settings; nothing "

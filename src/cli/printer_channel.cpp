@@ -13,6 +13,7 @@ PrinterChannel::PrinterChannel(Link& link, Trace* trace) : link_(link), trace_(t
 void PrinterChannel::send(std::span<const std::uint8_t> bytes, bool expectsAnswer) {
   const bool sent = expectsAnswer ? sendExpectingAnswer(link_, bytes) : link_.write(bytes);
   if (!sent) {
+    writeFailed_ = true;
     // Nothing after it may go out, and nothing may be reported as sent.
     throw CliError(ExitCode::NoAnswer, "the printer did not take the " + describeSent(bytes) +
                                            " (write failed or timed out)");

@@ -48,6 +48,8 @@ class PrinterChannel final : public MessageSink {
 
   // Whether any message other than an auxiliary report has come from the printer.
   bool heardFromPrinter();
+  // Whether a request could not be sent: then the printer's silence says nothing about its family.
+  bool writeFailed() const { return writeFailed_; }
 
   void onMessage(const Message& message) override;
 
@@ -58,6 +60,7 @@ class PrinterChannel final : public MessageSink {
   std::condition_variable arrived_;
   std::deque<Message> received_;
   bool heard_ = false;
+  bool writeFailed_ = false;
   std::function<void(const Message&)> auxReportHandler_;
   std::function<bool()> reopen_;
 };

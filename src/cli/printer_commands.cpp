@@ -1,7 +1,5 @@
 #include "cli/printer_commands.h"
 
-#include <fstream>
-
 #include "cli/printer_document.h"
 #include "cli/q470_session.h"
 #include "cli/z3m_session.h"
@@ -46,10 +44,10 @@ std::vector<std::string> z3mIdentityLines(const PrinterInformation& identity) {
 }
 
 void saveDocument(const Json& document, const std::string& path) {
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
-  file << settingsFileText(document);
-  file.close();
-  if (!file) throw CliError(ExitCode::BadInput, path + ": cannot write the settings file");
+  if (const auto failure = writeSettingsFile(path, document)) {
+    throw CliError(ExitCode::BadInput,
+                   path + ": cannot write the settings file (" + *failure + ")");
+  }
 }
 
 Outcome readOutcome(const Json& document, const ReadDestination& destination,

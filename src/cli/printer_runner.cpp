@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "cli/printer_channel.h"
-#include "settings/settings_file.h"
 #include "cli/trace.h"
 #include "link/device_link.h"
 #include "settings/document_error.h"
+#include "settings/settings_file.h"
 
 namespace z3mq {
 namespace {
@@ -109,7 +109,7 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
     report.code = error.code();
     report.error = error.what();
     if (error.code() == ExitCode::NoAnswer && target != nullptr && target->familyGiven &&
-        !channel.heardFromPrinter()) {
+        !channel.heardFromPrinter() && !channel.writeFailed()) {
       report.error += wrongFamilyHint(target->family);
     }
   } catch (const DocumentError& error) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +44,7 @@ PtyPrinter::PtyPrinter(SimulatedPrinter printer, int fd, EventObserver onEvent, 
       readBudget_(printer_.faults().stopReadingAfter),
       start_(std::chrono::steady_clock::now()) {
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  if (readBudget_ == 0u) stopTakingData();
   thread_ = std::thread([this] { run(); });
 }
 
@@ -119,13 +121,20 @@ void PtyPrinter::flushLocked() {
   }
 }
 
+// A USB printer that stops reading refuses the host's next write at once; a pseudo-terminal would
+// first queue some 64 KiB. Stopping the other end's output makes its writes block (or fail with
+// EAGAIN) from here on, while the printer's own answers still go out.
+void PtyPrinter::stopTakingData() const {
+  if (peerFd_ >= 0) ::tcflow(peerFd_, TCOOFF);
+}
+
 bool PtyPrinter::readHost() {
   std::uint8_t buffer[kReadSize];
   const std::size_t size = std::min(sizeof buffer, readBudget_.value_or(sizeof buffer));
   const ::ssize_t n = ::read(fd_, buffer, size);
   if (n < 0) return errno == EAGAIN || errno == EINTR;
   if (n == 0) return false;
-  if (readBudget_) *readBudget_ -= static_cast<std::size_t>(n);
+  if (readBudget_ && (*readBudget_ -= static_cast<std::size_t>(n)) == 0) stopTakingData();
   const std::lock_guard lock(mutex_);
   // The printer's clock stood at the last wake-up; an answer's delay counts from the request.
   queueLocked(printer_.advanceTo(elapsed()));

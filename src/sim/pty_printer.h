@@ -50,6 +50,7 @@ class PtyPrinter {
   void reportEventsLocked();
   // False when the other end has gone (end of file, or no slave open on a pseudo-terminal).
   bool readHost();
+  void stopTakingData() const;
   void wake() const;
   bool hostHasReadAll() const;
   SimTime elapsed() const;

@@ -36,8 +36,8 @@ struct SimFaults {
   std::chrono::milliseconds garbagePause{0};
   // Every legacy packet's length field claims this many bytes more than its body has.
   std::uint16_t legacyLengthOverstatement = 0;
-  // After reading this many bytes from the host the printer stops reading, so the host's
-  // writes fill its queue and then block (a printer out of paper).
+  // After reading this many bytes from the host the printer stops reading, and the host's
+  // writes from then on do not go through (a printer out of paper).
   std::optional<std::size_t> stopReadingAfter;
   // After this many messages the printer goes away and never writes again.
   std::optional<std::size_t> vanishAfter;

@@ -31,6 +31,15 @@ class Host {
     ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
+  // Whether the printer's end takes any of these bytes now, without waiting.
+  bool takesAtOnce(const std::vector<std::uint8_t>& bytes) {
+    const int flags = ::fcntl(fd_, F_GETFL);
+    ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    ::fcntl(fd_, F_SETFL, flags);
+    return written > 0;
+  }
+
   // Reads until `count` messages are complete or the bound passes; counts the reads it took.
   std::vector<Message> readMessages(std::size_t count) {
     std::vector<Message> messages;
@@ -131,6 +140,26 @@ TEST(PtyPrinter, ServesAHostThatReopensTheDevice) {
     ASSERT_TRUE(host.ok());
     host.write(kReadModelName);
     EXPECT_EQ(host.readMessages(1).size(), 1u) << "round " << round;
+  }
+}
+
+// Out of paper after some requests: the printer answers what it read, then takes nothing more,
+// so the host's next write finds no room at once instead of after a queue's worth of bytes.
+TEST(PtyPrinter, StopsTakingTheHostsWritesAfterItsBudget) {
+  for (const std::size_t requests : {0u, 2u}) {
+    SCOPED_TRACE(testing::Message() << requests << " requests read");
+    SimOptions options;
+    options.faults.stopReadingAfter = requests * kReadModelName.size();
+    const auto pty = startSimulatedPrinterOnPty(options);
+    Host host(pty->slavePath());
+    ASSERT_TRUE(host.ok());
+    for (std::size_t i = 0; i < requests; ++i) {
+      host.write(kReadModelName);
+      EXPECT_EQ(host.readMessages(1).size(), 1u);
+    }
+    EXPECT_FALSE(host.takesAtOnce(kReadModelName));
+    pty->printer().inspect(
+        [&](const SimulatedPrinter& printer) { EXPECT_EQ(printer.events().size(), requests); });
   }
 }
 
