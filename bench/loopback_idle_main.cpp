@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/program_options.h"
 #include "framed/codec/frame.h"
 #include "link/message.h"
 #include "link/printer_models.h"

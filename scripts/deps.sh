@@ -14,7 +14,8 @@ packages=(
 )
 # scripts/deps.sh windows: only what the Windows cross-build and its Wine tests add.
 if [ "${1:-}" = windows ]; then
-  packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis icoutils fonts-noto-cjk)
+  packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine fonts-noto-cjk nsis
+    icoutils imagemagick xvfb xauth)
 fi
 
 missing=()

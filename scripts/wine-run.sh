@@ -18,6 +18,15 @@ if [ ! -f "$prefix/.z3mq-ready" ]; then
     if [ ! -f "$prefix/.z3mq-ready" ]; then
       wineboot -i >/dev/null 2>&1 || true
       wineserver -w
+      # Wine's own stand-ins for the Windows faces (Tahoma for "MS Shell Dlg", ...) where the
+      # prefix finds them, so that dialog units come out as on Windows; "Microsoft Sans Serif"
+      # has no stand-in of its own.
+      if [ -d /usr/share/wine/fonts ]; then
+        cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+          /v 'Microsoft Sans Serif' /d Tahoma /f >/dev/null 2>&1 || true
+        wineserver -w
+      fi
       touch "$prefix/.z3mq-ready"
     fi
   ) 9>"$prefix.lock"

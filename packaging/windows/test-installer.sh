@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs z3mq-<version>-setup.exe silently into a Wine prefix, runs the installed client, looks
-# for the Start-menu entry (when the window is packaged) and the uninstaller's registration, then
-# uninstalls silently and checks that nothing is left.
-# Usage: test-installer.sh SETUP VERSION WITH_WINDOW(yes|no) WINEPREFIX
+# for the Start-menu entry and the uninstaller's registration, then uninstalls silently and checks
+# that nothing is left.
+# Usage: test-installer.sh SETUP VERSION WINEPREFIX
 set -euo pipefail
-setup=$1 version=$2 with_window=$3
-export Z3MQ_WINEPREFIX=$4
+setup=$1 version=$2
+export Z3MQ_WINEPREFIX=$3
 run=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-run.sh
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\z3mq'
 target='C:\z3mq-installer-test'
@@ -20,13 +20,10 @@ registered() { "$run" reg query "$key" /v UninstallString 2>/dev/null | grep -q 
 
 rm -rf "$dir"
 "$run" "$setup" /S "/D=$target" || fail "the installer failed ($?)"
-for file in z3mq.exe uninstall.exe; do
+for file in z3mq.exe z3mq-setting-tool.exe uninstall.exe; do
   [ -f "$dir/$file" ] || fail "$file was not installed"
 done
-if [ "$with_window" = yes ]; then
-  [ -f "$dir/z3mq-setting-tool.exe" ] || fail "z3mq-setting-tool.exe was not installed"
-  [ -f "$shortcut" ] || fail "no Start-menu entry for the window"
-fi
+[ -f "$shortcut" ] || fail "no Start-menu entry for the window"
 installed_version=$("$run" "$target\\z3mq.exe" --version | tr -d '\r')
 [ "$installed_version" = "$version" ] || fail "the installed z3mq.exe says '$installed_version'"
 registered || fail "no uninstaller registered in Add/Remove Programs"

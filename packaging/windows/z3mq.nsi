@@ -1,6 +1,6 @@
 ; The Windows installer: the client z3mq.exe, the window z3mq-setting-tool.exe with its Start-menu
 ; entry, and an uninstaller registered in Add/Remove Programs. The build passes
-;   VERSION, OUTFILE, ICON, CLI_EXE and, once the window is built, GUI_EXE.
+;   VERSION, OUTFILE, ICON, CLI_EXE and GUI_EXE.
 ; A 64-bit installer for 64-bit programs: its registry view and folders are the machine's own,
 ; and it runs where only 64-bit Windows (or Wine) is present.
 Target amd64-unicode
@@ -42,11 +42,9 @@ Section
   SetOutPath "$INSTDIR"
   File "/oname=z3mq.exe" "${CLI_EXE}"
   File "/oname=z3mq.ico" "${ICON}"
-!ifdef GUI_EXE
   File "/oname=z3mq-setting-tool.exe" "${GUI_EXE}"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\z3mq-setting-tool.exe" "" \
       "$INSTDIR\z3mq-setting-tool.exe" 0
-!endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -16,6 +16,7 @@
 #include "gui/ipv4_address_edit.h"
 #include "gui/static_text.h"
 #include "gui/tab_control_widget.h"
+#include "ui/control_state_changes.h"
 
 namespace z3mq {
 namespace {
@@ -204,38 +205,20 @@ void DialogView::connectInput(int id, QWidget* widget) {
 }
 
 void DialogView::syncAll(int id) {
-  sync(id, ControlChange::Visibility);
-  sync(id, ControlChange::Enabled);
   switch (dialog_.kind(id)) {
-    case ControlKind::Label:
-    case ControlKind::GroupBox:
-    case ControlKind::PushButton:
-    case ControlKind::Edit:
-      sync(id, ControlChange::Text);
-      break;
-    case ControlKind::CheckBox:
-      sync(id, ControlChange::Text);
-      sync(id, ControlChange::Check);
-      break;
     case ControlKind::DropDownList: {
       auto* list = static_cast<QComboBox*>(controlWidget(id));
       for (const std::string& item : dialog_.items(id)) list->addItem(qt(item));
       narrowToLongestItem(list);
-      sync(id, ControlChange::Selection);
       break;
     }
-    case ControlKind::Ipv4Address:
-      sync(id, ControlChange::Address);
-      break;
-    case ControlKind::TabControl:
-      sync(id, ControlChange::TabItems);
-      break;
-    case ControlKind::Picture:
-      break;
     case ControlKind::RichText:
       for (const ColouredText& piece : dialog_.richText(id)) appendRichText(id, piece);
       break;
+    default:
+      break;
   }
+  for (const ControlChange change : changesShowingState(dialog_.kind(id))) sync(id, change);
 }
 
 void DialogView::controlChanged(const Dialog&, int controlId, ControlChange change) {

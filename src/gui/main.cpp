@@ -17,7 +17,7 @@
 #include "gui/qt_timers.h"
 #include "gui/qt_ui_thread.h"
 #include "gui/simulated_printer_attach.h"
-#include "gui/steady_clock.h"
+#include "ui/steady_clock.h"
 #include "link/linux/doctor/connection_doctor.h"
 #include "link/linux/hotplug_monitor.h"
 #include "link/linux/linux_link.h"

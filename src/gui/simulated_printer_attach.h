@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/program_options.h"
 #include "link/linux/linux_link.h"
 #include "link/printer_models.h"
-#include "sim/demo_printer.h"
 
 namespace z3mq {
 

@@ -15,7 +15,7 @@
 #include "gui/qt_timers.h"
 #include "gui/qt_ui_thread.h"
 #include "gui/simulated_printer_attach.h"
-#include "gui/steady_clock.h"
+#include "ui/steady_clock.h"
 #include "link/linux/linux_link.h"
 
 namespace z3mq {

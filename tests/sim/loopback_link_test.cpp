@@ -330,15 +330,7 @@ TEST(LoopbackChannelTest, OpenAndCloseReturnWhatTheDeviceLinksReturn) {
   EXPECT_FALSE(link.portValid());
 }
 
-TEST(DemoPrinter, NamesOnTheCommandLineAndTheAttachedPrinter) {
-  EXPECT_EQ(simulatedPrinterModel("q470-usb"), &q470Usb());
-  EXPECT_EQ(simulatedPrinterModel("q470"), &q470Serial());
-  EXPECT_EQ(simulatedPrinterModel("z3m"), &z3mSerial());
-  EXPECT_EQ(simulatedPrinterModel("z3m-usb"), &z3mUsb());
-  EXPECT_EQ(simulatedPrinterModel("Q470"), nullptr);
-  EXPECT_EQ(simulatedPrinterModel(""), nullptr);
-  EXPECT_EQ(demoModeText(z3mUsb()), "Demo mode: simulated Z3M-P printer");
-
+TEST(DemoPrinter, AttachesAPrinterOfTheModelGivenThatTheSearchFinds) {
   const std::unique_ptr<LoopbackLink> link = attachLoopbackPrinter(z3mUsb());
   ASSERT_EQ(link->open(), 1);
   EXPECT_EQ(link->session().family, PrinterFamily::Z3M);
