@@ -35,13 +35,20 @@ struct LoopbackLink::Wire {
 
   SteadyClock::time_point timeOn(SimTime printerTime) const { return start + printerTime; }
 
+  // Moves the printer's clock to now one due time after another, so that each write keeps the
+  // moment it left even when the worker wakes late: a silence between two writes stays a silence.
   void takeDueLocked() {
     const auto elapsed = std::chrono::duration_cast<SimTime>(SteadyClock::now() - start);
+    for (auto due = printer.nextDue(); due && *due <= elapsed; due = printer.nextDue()) {
+      const SimTime at = std::max(*due, printer.now());
+      appendLocked(printer.advanceTo(at));
+    }
     appendLocked(printer.advanceTo(std::max(elapsed, printer.now())));
   }
+  // Writes the printer makes at its clock's present moment.
   void appendLocked(std::vector<SimWrite> writes) {
     for (SimWrite& write : writes) {
-      if (!write.empty()) unread.push_back(std::move(write));
+      if (!write.empty()) unread.push_back({timeOn(printer.now()), std::move(write)});
     }
   }
 
@@ -49,7 +56,11 @@ struct LoopbackLink::Wire {
   std::condition_variable changed;
   SimulatedPrinter printer;
   std::optional<std::size_t> readBudget;  // bytes the printer still reads before it stops
-  std::deque<SimWrite> unread;
+  struct TimedWrite {
+    SteadyClock::time_point at;
+    SimWrite bytes;
+  };
+  std::deque<TimedWrite> unread;
   bool open = false;
   // Set from outside the worker: the printer may hold back a write due earlier than the worker
   // knew.
@@ -96,7 +107,7 @@ class LoopbackLink::Worker final : public WorkerThread {
  protected:
   int step() override {
     if (stopRequested()) return 0;
-    std::vector<SimWrite> arrived;
+    std::vector<Wire::TimedWrite> arrived;
     bool vanished = false;
     {
       std::unique_lock lock(wire_.mutex);
@@ -113,9 +124,13 @@ class LoopbackLink::Worker final : public WorkerThread {
     }
     if (!arrived.empty()) {
       session_.responsePending = 0;
-      lastArrival_ = SteadyClock::now();
-      for (const SimWrite& write : arrived) {
-        if (!deliver(framer_.feed(write))) return 0;
+      for (const Wire::TimedWrite& write : arrived) {
+        if (framer_.gathering() && write.at - lastArrival_ >= StreamFramer::kSilence &&
+            !deliver(framer_.silence())) {
+          return 0;
+        }
+        lastArrival_ = write.at;
+        if (!deliver(framer_.feed(write.bytes))) return 0;
       }
     } else if (framer_.gathering() && SteadyClock::now() - lastArrival_ >= StreamFramer::kSilence) {
       if (!deliver(framer_.silence())) return 0;
