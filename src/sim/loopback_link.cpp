@@ -73,34 +73,18 @@ struct LoopbackLink::Wire {
 // woken to stop; while nothing is being gathered and nothing is held back it waits without a
 // time-out, so a silent printer costs no wake-ups. Complete messages go to the sink, which may
 // wait for the UI thread; a vanished printer is reported once, as a device that hung up.
-class LoopbackLink::Worker final : public WorkerThread {
+class LoopbackLink::Worker final : public ReceivingWorker {
  public:
   static constexpr std::chrono::milliseconds kStopTimeout{1001};
 
   Worker(Wire& wire, PrinterSession& session, StreamFramer& framer, MessageSink* sink,
          Diagnostics diagnostics)
-      : WorkerThread(kStopTimeout, diagnostics),
+      : ReceivingWorker(kStopTimeout, diagnostics, sink),
         wire_(wire),
         session_(session),
         framer_(framer),
-        sink_(sink),
         diagnostics_(std::move(diagnostics)) {}
   ~Worker() override { stop(); }
-
-  // Tells the worker to end and touch neither the wire nor the framer again. True when it is
-  // inside the sink at this moment: then it ends as soon as the sink returns, and the caller may
-  // be the thread the sink waits for.
-  bool requestStop() {
-    bool inSink = false;
-    {
-      std::lock_guard lock(stopMutex_);
-      stopRequested_ = true;
-      inSink = inSink_;
-    }
-    signal(Event::Exit);
-    wake();
-    return inSink;
-  }
 
   std::uint64_t wakeUps() const { return wakeUps_.load(std::memory_order_relaxed); }
 
@@ -164,49 +148,25 @@ class LoopbackLink::Worker final : public WorkerThread {
     wakeUps_.fetch_add(1, std::memory_order_relaxed);
   }
 
-  bool stopRequested() {
-    std::lock_guard lock(stopMutex_);
-    return stopRequested_;
-  }
-
   void endReading() {
     ended_ = true;
     const std::string text = "the printer hung up (" + session_.devicePath + "); no longer reading";
     if (diagnostics_) diagnostics_(text);
-    handOff([&] { sink_->onReceiveEnded(text); });
+    handOff([&] { sink()->onReceiveEnded(text); });
   }
 
   bool deliver(const std::vector<Message>& messages) {
     for (const Message& message : messages) {
-      if (!handOff([&] { sink_->onMessage(message); })) return false;
+      if (!handOff([&] { sink()->onMessage(message); })) return false;
     }
-    return true;
-  }
-
-  // Calls into the sink unless a stop was requested; false when it was.
-  template <typename Call>
-  bool handOff(Call call) {
-    if (sink_ == nullptr) return true;
-    {
-      std::lock_guard lock(stopMutex_);
-      if (stopRequested_) return false;
-      inSink_ = true;
-    }
-    call();
-    std::lock_guard lock(stopMutex_);
-    inSink_ = false;
     return true;
   }
 
   Wire& wire_;
   PrinterSession& session_;
   StreamFramer& framer_;
-  MessageSink* const sink_;
   const Diagnostics diagnostics_;
 
-  std::mutex stopMutex_;
-  bool stopRequested_ = false;
-  bool inSink_ = false;
   std::atomic<bool> woken_ = false;  // read under the wire's mutex
   std::atomic<std::uint64_t> wakeUps_ = 0;
 
@@ -223,9 +183,9 @@ LoopbackLink::LoopbackLink(const PrinterModel& model, const SimOptions& options,
       wire_(std::make_unique<Wire>(optionsFor(model, options))) {}
 
 LoopbackLink::~LoopbackLink() {
+  // A handler that was running when the link closed has returned by now: the workers set aside
+  // are joined with the link.
   close();
-  // A handler that was running when the link closed has returned by now.
-  ending_.clear();
 }
 
 int LoopbackLink::open() {
@@ -243,7 +203,7 @@ int LoopbackLink::open() {
   session().deviceModel = &model_;
   session().family = model_.family;
   session().linkKind = model_.linkKind;
-  joinEndedWorkers();
+  ending_.joinEnded();
   framer_.reset();
   auto worker = std::make_unique<Worker>(*wire_, session(), framer_, sink(), diagnostics_);
   if (!startReceiving(*worker, sink())) return 0;
@@ -264,16 +224,7 @@ int LoopbackLink::close() {
     wire_->open = false;
     wire_->unread.clear();
   }
-  const bool closingInsideHandler = sink() != nullptr && sink()->insideHandler();
-  if (worker_->requestStop() && closingInsideHandler) {
-    // Its handler runs further up this thread: waiting for it would never end. It touches
-    // nothing once the handler returns.
-    ending_.push_back(std::move(worker_));
-  } else {
-    worker_->stop();
-    worker_.reset();
-  }
-  joinEndedWorkers();
+  ending_.retire(std::move(worker_), sink());
   session().opened = 0;
   return 0;
 }
@@ -317,10 +268,6 @@ void LoopbackLink::inspect(const std::function<void(const SimulatedPrinter&)>& l
 
 std::uint64_t LoopbackLink::workerWakeUps() const {
   return worker_ ? worker_->wakeUps() : 0;
-}
-
-void LoopbackLink::joinEndedWorkers() {
-  std::erase_if(ending_, [](const std::unique_ptr<Worker>& worker) { return !worker->running(); });
 }
 
 }  // namespace z3mq

@@ -10,6 +10,7 @@
 #include "link/diagnostics.h"
 #include "link/link.h"
 #include "link/printer_models.h"
+#include "link/receiving.h"
 #include "link/stream_framer.h"
 
 namespace z3mq {
@@ -59,15 +60,13 @@ class LoopbackLink final : public Link {
   struct Wire;
   class Worker;
 
-  void joinEndedWorkers();
-
   const PrinterModel& model_;
   const std::string path_;
   const Diagnostics diagnostics_;
   const std::unique_ptr<Wire> wire_;
   StreamFramer framer_;
   std::unique_ptr<Worker> worker_;
-  std::vector<std::unique_ptr<Worker>> ending_;  // told to end while inside the sink
+  EndingWorkers ending_;
 };
 
 }  // namespace z3mq

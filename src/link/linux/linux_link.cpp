@@ -13,9 +13,9 @@ std::unique_ptr<DeviceLink> makeDeviceLink(Diagnostics diagnostics) {
 LinuxLink::LinuxLink(Diagnostics diagnostics) : diagnostics_(std::move(diagnostics)) {}
 
 LinuxLink::~LinuxLink() {
+  // A handler that was running when the link closed has returned by now: the workers set aside
+  // are joined with the link.
   close();
-  // A handler that was running when the link closed has returned by now.
-  ending_.clear();
 }
 
 void LinuxLink::replaceDiscovery(std::string path, const PrinterModel& model) {
@@ -49,7 +49,7 @@ int LinuxLink::openPath(const std::string& path, PrinterFamily family, LinkKind 
 }
 
 int LinuxLink::start(UniqueFd device) {
-  joinEndedWorkers();
+  ending_.joinEnded();
   framer_.reset();
   auto worker =
       std::make_unique<ReceiveWorker>(device.get(), session(), framer_, sink(), diagnostics_, *io_);
@@ -70,17 +70,7 @@ int LinuxLink::close() {
     std::lock_guard lock(portMutex_);
     discardTtyQueues(port_.get());
   }
-  const bool closingInsideHandler = sink() != nullptr && sink()->insideHandler();
-  if (worker_->requestStop() && closingInsideHandler) {
-    // Its handler runs further up this thread: waiting for it would never end. It touches
-    // nothing once the handler returns.
-    ending_.push_back(std::move(worker_));
-  } else {
-    // Prompt: the worker is in poll, on its way out, or leaving a hand-off just released.
-    worker_->stop();
-    worker_.reset();
-  }
-  joinEndedWorkers();
+  ending_.retire(std::move(worker_), sink());
   {
     std::lock_guard lock(portMutex_);
     port_.reset();
@@ -97,11 +87,6 @@ bool LinuxLink::portValid() const {
 bool LinuxLink::write(std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(portMutex_);
   return port_.valid() && writeWhole(*io_, port_.get(), bytes, kWriteBound);
-}
-
-void LinuxLink::joinEndedWorkers() {
-  std::erase_if(ending_,
-                [](const std::unique_ptr<ReceiveWorker>& worker) { return !worker->running(); });
 }
 
 }  // namespace z3mq

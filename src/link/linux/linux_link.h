@@ -10,6 +10,7 @@
 #include "link/linux/device_io.h"
 #include "link/linux/receive_worker.h"
 #include "link/linux/unique_fd.h"
+#include "link/receiving.h"
 #include "link/stream_framer.h"
 
 namespace z3mq {
@@ -41,14 +42,13 @@ class LinuxLink final : public DeviceLink {
 
  private:
   int start(UniqueFd device);
-  void joinEndedWorkers();
 
   const Diagnostics diagnostics_;
   mutable std::mutex portMutex_;  // writers against close
   UniqueFd port_;
   StreamFramer framer_;
   std::unique_ptr<ReceiveWorker> worker_;
-  std::vector<std::unique_ptr<ReceiveWorker>> ending_;  // told to end while inside the sink
+  EndingWorkers ending_;
   DeviceIo* io_ = &systemDeviceIo();
   std::string fixedPath_;
   const PrinterModel* fixedModel_ = nullptr;

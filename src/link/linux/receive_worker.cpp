@@ -14,30 +14,17 @@ namespace z3mq {
 
 ReceiveWorker::ReceiveWorker(int deviceFd, PrinterSession& session, StreamFramer& framer,
                              MessageSink* sink, Diagnostics diagnostics, DeviceIo& io)
-    : WorkerThread(kStopTimeout, diagnostics),
+    : ReceivingWorker(kStopTimeout, diagnostics, sink),
       deviceFd_(deviceFd),
       deviceIsTty_(::isatty(deviceFd) == 1),
       session_(session),
       framer_(framer),
-      sink_(sink),
       diagnostics_(std::move(diagnostics)),
       io_(io),
       wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 ReceiveWorker::~ReceiveWorker() {
   stop();
-}
-
-bool ReceiveWorker::requestStop() {
-  bool inSink = false;
-  {
-    std::lock_guard lock(stopMutex_);
-    stopRequested_ = true;
-    inSink = inSink_;
-  }
-  signal(Event::Exit);
-  wake();
-  return inSink;
 }
 
 int ReceiveWorker::pollTimeout() const {
@@ -47,10 +34,7 @@ int ReceiveWorker::pollTimeout() const {
 }
 
 int ReceiveWorker::step() {
-  {
-    std::lock_guard lock(stopMutex_);
-    if (stopRequested_) return 0;
-  }
+  if (stopRequested()) return 0;
   const bool watchDevice = !deviceGone_ && !backingOff_;
   std::array<pollfd, 2> fds{
       {{wakeFd_.get(), POLLIN, 0}, {watchDevice ? deviceFd_ : -1, POLLIN, 0}}};
@@ -106,27 +90,13 @@ void ReceiveWorker::endReading() {
   deviceGone_ = true;
   const std::string text = "the printer hung up (" + session_.devicePath + "); no longer reading";
   if (diagnostics_) diagnostics_(text);
-  handOff([&] { sink_->onReceiveEnded(text); });
+  handOff([&] { sink()->onReceiveEnded(text); });
 }
 
 void ReceiveWorker::deliver(const std::vector<Message>& messages) {
   for (const Message& message : messages) {
-    if (!handOff([&] { sink_->onMessage(message); })) return;
+    if (!handOff([&] { sink()->onMessage(message); })) return;
   }
-}
-
-template <typename Call>
-bool ReceiveWorker::handOff(Call call) {
-  if (sink_ == nullptr) return true;
-  {
-    std::lock_guard lock(stopMutex_);
-    if (stopRequested_) return false;
-    inSink_ = true;
-  }
-  call();
-  std::lock_guard lock(stopMutex_);
-  inSink_ = false;
-  return true;
 }
 
 void ReceiveWorker::wake() {

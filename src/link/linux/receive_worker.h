@@ -1,14 +1,13 @@
 #pragma once
 
 #include <chrono>
-#include <mutex>
 
 #include "link/linux/device_io.h"
 #include "link/linux/unique_fd.h"
 #include "link/message.h"
+#include "link/receiving.h"
 #include "link/session.h"
 #include "link/stream_framer.h"
-#include "link/worker_thread.h"
 
 namespace z3mq {
 
@@ -21,7 +20,7 @@ namespace z3mq {
 // A failed read counts as an empty one: the worker reads on after a back-off that grows with
 // each failure in a row. Only a hang-up ends reading: it is reported once through diagnostics
 // and the sink, and the removal event closes the channel.
-class ReceiveWorker final : public WorkerThread {
+class ReceiveWorker final : public ReceivingWorker {
  public:
   static constexpr std::chrono::milliseconds kStopTimeout{1001};
   static constexpr std::chrono::milliseconds kSilence = StreamFramer::kSilence;
@@ -32,19 +31,14 @@ class ReceiveWorker final : public WorkerThread {
   static constexpr std::chrono::milliseconds kLongestBackOff{100};
 
   // deviceFd stays owned by the caller and open until stop() has returned or, for a worker that
-  // requestStop() found inside the sink, until requestStop() has returned.
+  // requestStop() found inside the sink, until requestStop() has returned: nothing of the
+  // device's is outstanding meanwhile.
   ReceiveWorker(int deviceFd, PrinterSession& session, StreamFramer& framer, MessageSink* sink,
                 Diagnostics diagnostics, DeviceIo& io = systemDeviceIo());
   ~ReceiveWorker() override;
 
   // Whether the wake-up descriptor could be made; a worker without it must not be started.
   bool valid() const { return wakeFd_.valid(); }
-
-  // Tells the worker to end and touch neither the device nor the framer again. Returns true when
-  // it is inside the sink at this moment: the caller may then be the very thread the sink waits
-  // for and must not wait for the worker; it ends as soon as the sink returns. Otherwise stop()
-  // returns promptly, as the worker is never blocked anywhere but in poll.
-  bool requestStop();
 
  protected:
   int step() override;
@@ -56,22 +50,14 @@ class ReceiveWorker final : public WorkerThread {
   void deliver(const std::vector<Message>& messages);
   bool hungUp(short events, ssize_t n, int error) const;
   void endReading();
-  // Calls into the sink unless a stop was requested; false when it was.
-  template <typename Call>
-  bool handOff(Call call);
 
   const int deviceFd_;
   const bool deviceIsTty_;
   PrinterSession& session_;
   StreamFramer& framer_;
-  MessageSink* const sink_;
   const Diagnostics diagnostics_;
   DeviceIo& io_;
   UniqueFd wakeFd_;
-
-  std::mutex stopMutex_;
-  bool stopRequested_ = false;
-  bool inSink_ = false;
 
   // Worker thread only.
   bool deviceGone_ = false;

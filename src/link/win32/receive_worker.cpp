@@ -30,25 +30,29 @@ bool deviceHasGone(DWORD error) {
 
 Win32ReceiveWorker::Win32ReceiveWorker(HANDLE port, PrinterSession& session, StreamFramer& framer,
                                        MessageSink* sink, Diagnostics diagnostics)
-    : WorkerThread(kStopTimeout, diagnostics),
+    : ReceivingWorker(kStopTimeout, diagnostics, sink),
       port_(port),
       session_(session),
       framer_(framer),
-      sink_(sink),
       diagnostics_(std::move(diagnostics)),
       wakeEvent_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       readDone_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 Win32ReceiveWorker::~Win32ReceiveWorker() {
   stop();
-  if (reading_) {
-    ::CancelIoEx(port_, &overlapped_);
-    DWORD ignored;
-    ::GetOverlappedResult(port_, &overlapped_, &ignored, TRUE);
-  }
+  releaseDevice();
+}
+
+void Win32ReceiveWorker::releaseDevice() {
+  if (!reading_) return;
+  ::CancelIoEx(port_, &overlapped_);
+  DWORD ignored;
+  ::GetOverlappedResult(port_, &overlapped_, &ignored, TRUE);
+  reading_ = false;
 }
 
 int Win32ReceiveWorker::step() {
+  if (stopRequested()) return 0;
   if (deviceGone_) {
     ::WaitForSingleObject(wakeEvent_.get(), INFINITE);
     return 0;
@@ -68,9 +72,7 @@ int Win32ReceiveWorker::step() {
     finishRead();
   } else if (woken == WAIT_TIMEOUT) {
     // The read stays outstanding; what was gathered is resolved so later messages get through.
-    for (const Message& message : framer_.silence()) {
-      if (sink_ != nullptr) sink_->onMessage(message);
-    }
+    deliver(framer_.silence());
   }
   return 0;
 }
@@ -103,9 +105,7 @@ void Win32ReceiveWorker::finishRead() {
     return;
   }
   nextPauseMs_ = 0;
-  for (const Message& message : framer_.feed(std::span(chunk_.data(), count))) {
-    if (sink_ != nullptr) sink_->onMessage(message);
-  }
+  deliver(framer_.feed(std::span(chunk_.data(), count)));
 }
 
 void Win32ReceiveWorker::readFailed(DWORD error) {
@@ -113,12 +113,19 @@ void Win32ReceiveWorker::readFailed(DWORD error) {
     deviceGone_ = true;
     const std::string text = "the printer has gone: " + systemErrorText(error);
     if (diagnostics_) diagnostics_(text);
-    if (sink_ != nullptr) sink_->onReceiveEnded(text);
+    handOff([&] { sink()->onReceiveEnded(text); });
     return;
   }
   DWORD errors;
   ::ClearCommError(port_, &errors, nullptr);
   pauseAfterEmptyRead();
+}
+
+void Win32ReceiveWorker::deliver(const std::vector<Message>& messages) {
+  for (const Message& message : messages) {
+    // Stopped while inside the sink: nothing more is touched.
+    if (!handOff([&] { sink()->onMessage(message); })) return;
+  }
 }
 
 void Win32ReceiveWorker::pauseAfterEmptyRead() {

@@ -5,12 +5,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "link/message.h"
+#include "link/receiving.h"
 #include "link/session.h"
 #include "link/stream_framer.h"
 #include "link/win32/unique_handle.h"
-#include "link/worker_thread.h"
 
 namespace z3mq {
 
@@ -20,11 +21,12 @@ namespace z3mq {
 // handed to the sink, which may wait for the UI thread. Data is read whenever it arrives, on
 // either link kind. A failed or empty read is retried after a growing pause (at most a second);
 // a device that has gone is no longer read, and the worker idles until it is stopped.
-class Win32ReceiveWorker final : public WorkerThread {
+class Win32ReceiveWorker final : public ReceivingWorker {
  public:
   static constexpr std::chrono::milliseconds kStopTimeout{1001};
 
-  // The port stays owned by the caller and open until the worker has been destroyed.
+  // The port stays owned by the caller and open until the worker has been destroyed or, for a
+  // worker set aside inside the sink, until releaseDevice() has returned.
   Win32ReceiveWorker(HANDLE port, PrinterSession& session, StreamFramer& framer, MessageSink* sink,
                      Diagnostics diagnostics);
   // Stops the thread, then cancels an outstanding read and waits for it to end, so that nothing
@@ -34,6 +36,10 @@ class Win32ReceiveWorker final : public WorkerThread {
   // Whether the events could be made; a worker without them must not be started.
   bool valid() const { return wakeEvent_.valid() && readDone_.valid(); }
 
+  // Cancels the outstanding read and waits for it to end, so that the port can be closed while
+  // the worker is still inside the sink.
+  void releaseDevice() override;
+
  protected:
   int step() override;
   void wake() override;
@@ -42,16 +48,17 @@ class Win32ReceiveWorker final : public WorkerThread {
   void startRead();
   void finishRead();
   void readFailed(DWORD error);
+  void deliver(const std::vector<Message>& messages);
   void pauseAfterEmptyRead();
 
   const HANDLE port_;
   PrinterSession& session_;
   StreamFramer& framer_;
-  MessageSink* const sink_;
   const Diagnostics diagnostics_;
   UniqueHandle wakeEvent_;
   UniqueHandle readDone_;
-  // Worker thread only, and the destructor once the thread has ended.
+  // Worker thread only; the destructor once the thread has ended, and releaseDevice() while
+  // the worker is held inside the sink.
   OVERLAPPED overlapped_{};
   std::array<std::uint8_t, 4096> chunk_{};
   bool reading_ = false;

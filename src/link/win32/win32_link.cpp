@@ -15,6 +15,8 @@ std::unique_ptr<DeviceLink> makeDeviceLink(Diagnostics diagnostics) {
 Win32Link::Win32Link(Diagnostics diagnostics) : diagnostics_(std::move(diagnostics)) {}
 
 Win32Link::~Win32Link() {
+  // A handler that was running when the link closed has returned by now: the workers set aside
+  // are joined with the link.
   close();
 }
 
@@ -48,6 +50,7 @@ int Win32Link::openDevice(const std::string& name) {
   UniqueHandle device = openOverlapped(name, diagnostics_);
   if (!device.valid()) return 0;
   configureCommPort(device.get());
+  ending_.joinEnded();
   framer_.reset();
   auto worker =
       std::make_unique<Win32ReceiveWorker>(device.get(), session(), framer_, sink(), diagnostics_);
@@ -70,7 +73,7 @@ int Win32Link::close() {
     ::SetCommMask(port_.get(), 0);
     purgeCommPort(port_.get());
   }
-  worker_.reset();
+  ending_.retire(std::move(worker_), sink());
   {
     std::lock_guard lock(portMutex_);
     port_.reset();

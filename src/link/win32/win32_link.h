@@ -6,6 +6,7 @@
 
 #include "link/device_link.h"
 #include "link/diagnostics.h"
+#include "link/receiving.h"
 #include "link/stream_framer.h"
 #include "link/win32/receive_worker.h"
 #include "link/win32/unique_handle.h"
@@ -16,6 +17,11 @@ namespace z3mq {
 // opened overlapped, a receive worker while open. open(), close() and the destructor run on one
 // thread (the UI thread); write() may be called from any thread. The sink must outlive the open
 // channel.
+//
+// close() never waits for a worker that may be waiting for the closing thread: it releases the
+// sink's hand-off; a worker inside the sink while the closing thread runs one of the sink's
+// handlers (MessageSink::insideHandler) gives up its read, is told to end and is left to do so
+// when the handler returns.
 class Win32Link final : public DeviceLink {
  public:
   explicit Win32Link(Diagnostics diagnostics = {});
@@ -38,6 +44,7 @@ class Win32Link final : public DeviceLink {
   UniqueHandle port_;
   StreamFramer framer_;
   std::unique_ptr<Win32ReceiveWorker> worker_;
+  EndingWorkers ending_;
 };
 
 }  // namespace z3mq

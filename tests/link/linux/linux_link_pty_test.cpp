@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/held_handler.h"
 #include "link/linux/linux_link.h"
 #include "link/linux/pty_printer.h"
 #include "link/linux/recording_sink.h"
@@ -302,38 +303,18 @@ INSTANTIATE_TEST_SUITE_P(Pty, LinuxLinkWriteFailures,
 // A handler that runs on the closing thread itself (a message box of the handler, a timer or a
 // button inside it) cannot be released by the hand-off; close must not wait for it.
 TEST_F(LinuxLinkPty, CloseInsideARunningHandlerReturnsAtOnce) {
-  class RunningHandler : public MessageSink {
-   public:
-    void onMessage(const Message&) override {
-      std::unique_lock lock(mutex);
-      entered = true;
-      changed.notify_all();
-      changed.wait_for(lock, kBound, [&] { return released; });
-    }
-    bool insideHandler() const override { return true; }
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool entered = false;
-    bool released = false;
-  } handler;
+  testing::HeldHandler handler(kBound);
   link.setMessageSink(&handler);
   ASSERT_EQ(open(), 1);
   printer.send(kLegacyInfo);
-  {
-    std::unique_lock lock(handler.mutex);
-    ASSERT_TRUE(handler.changed.wait_for(lock, kBound, [&] { return handler.entered; }));
-  }
+  ASSERT_TRUE(handler.waitUntilEntered());
 
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(link.close(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, ReceiveWorker::kStopTimeout);
   EXPECT_FALSE(link.portValid());
   printer.send(kLegacyInfo);  // the ending worker reads nothing more
-  {
-    std::lock_guard lock(handler.mutex);
-    handler.released = true;
-  }
-  handler.changed.notify_all();
+  handler.release();
 
   link.setMessageSink(&sink);
   ASSERT_EQ(open(), 1);  // the node is free again

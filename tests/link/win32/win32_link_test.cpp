@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/held_handler.h"
 #include "link/test_messages.h"
 #include "link/win32/unique_handle.h"
 
@@ -160,6 +161,25 @@ TEST(Win32Link, APrinterThatVanishesLeavesALinkThatStillCloses) {
   EXPECT_FALSE(open.link.write(kLegacyInfo));
   EXPECT_EQ(open.sink.waitForEnd().size(), 1u);
   EXPECT_EQ(open.link.close(), 0);
+}
+
+// A handler that runs on the closing thread itself (its message box, a timer inside it) cannot be
+// released by the hand-off: close must not wait for it, and the printer is let go at once.
+TEST(Win32Link, CloseInsideARunningHandlerReturnsAtOnce) {
+  PipePrinter printer;
+  testing::HeldHandler handler(kBound);
+  Win32Link link;
+  link.setMessageSink(&handler);
+  ASSERT_TRUE(printer.valid());
+  ASSERT_EQ(link.openPath(printer.name(), PrinterFamily::Q470, LinkKind::SerialEmulate), 1);
+  printer.send(kLegacyInfo);
+  ASSERT_TRUE(handler.waitUntilEntered());
+
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(link.close(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, Win32ReceiveWorker::kStopTimeout);
+  EXPECT_FALSE(link.portValid());
+  handler.release();
 }
 
 TEST(Win32Link, AFailedOpenLeavesNoPortAndSaysWhy) {
