@@ -304,20 +304,24 @@ INSTANTIATE_TEST_SUITE_P(Pty, LinuxLinkWriteFailures,
 // button inside it) cannot be released by the hand-off; close must not wait for it.
 TEST_F(LinuxLinkPty, CloseInsideARunningHandlerReturnsAtOnce) {
   testing::HeldHandler handler(kBound);
-  link.setMessageSink(&handler);
-  ASSERT_EQ(open(), 1);
+  // Its own link, gone before the handler: the worker set aside is joined with the link, and it
+  // may still be on its way out of the handler until then.
+  LinuxLink heldLink;
+  heldLink.setMessageSink(&handler);
+  ASSERT_EQ(heldLink.openPath(printer.path(), PrinterFamily::Q470, LinkKind::SerialEmulate), 1);
   printer.send(kLegacyInfo);
   ASSERT_TRUE(handler.waitUntilEntered());
 
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(link.close(), 0);
+  EXPECT_EQ(heldLink.close(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, ReceiveWorker::kStopTimeout);
-  EXPECT_FALSE(link.portValid());
+  EXPECT_FALSE(heldLink.portValid());
   printer.send(kLegacyInfo);  // the ending worker reads nothing more
   handler.release();
 
-  link.setMessageSink(&sink);
-  ASSERT_EQ(open(), 1);  // the node is free again
+  heldLink.setMessageSink(&sink);
+  ASSERT_EQ(heldLink.openPath(printer.path(), PrinterFamily::Q470, LinkKind::SerialEmulate),
+            1);  // the node is free again
   printer.send(kAuxReport);
   ASSERT_TRUE(sink.waitForMessages(1));
   EXPECT_EQ(sink.messages()[0].bytes, kAuxReport);
