@@ -9,7 +9,7 @@ using namespace main_window;
 namespace {
 
 // The device label's font: Times New Roman, bold, a 40-pixel cell (30 points at 96 dpi).
-const FontSpec kLargeLabelFont{"Times New Roman", 30, true};
+const TextFont kLargeLabelFont{"Times New Roman", 30, true};
 
 }  // namespace
 

@@ -68,7 +68,7 @@ QString installedFamilyFor(std::string_view face) {
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-QFont dialogFont(const FontSpec& wanted) {
+QFont dialogFont(const TextFont& wanted) {
   QFont font(installedFamilyFor(wanted.face));
   if (wanted.pointSize > 0) {
     // Whole pixels, as Windows sizes a dialog font; a fractional size would shift the cell.

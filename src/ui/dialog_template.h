@@ -31,7 +31,8 @@ struct RectDlu {
   int h = 0;
 };
 
-struct FontSpec {
+// A face, its size in points and its weight, as a template names them.
+struct TextFont {
   std::string face{};
   int pointSize = 0;
   bool bold = false;
@@ -57,7 +58,7 @@ struct ControlTemplate {
   ControlStyle style{};
   std::uint32_t address = 0;       // IPv4 address field: first octet most significant
   int imageId = 0;                 // picture: the artwork to show
-  std::optional<FontSpec> font{};  // instead of the dialog's font
+  std::optional<TextFont> font{};  // instead of the dialog's font
 };
 
 struct DialogTemplate {
@@ -65,7 +66,7 @@ struct DialogTemplate {
   std::string caption{};
   int widthDlu = 0;
   int heightDlu = 0;
-  FontSpec font{};
+  TextFont font{};
   std::vector<ControlTemplate> controls{};
 };
 

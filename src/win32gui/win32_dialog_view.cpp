@@ -20,13 +20,13 @@ std::wstring windowText(HWND control) {
   return text;
 }
 
-HFONT createFont(HWND window, const FontSpec& spec) {
+HFONT createFont(HWND window, const TextFont& font) {
   HDC screen = ::GetDC(window);
-  const int height = -::MulDiv(spec.pointSize, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
+  const int height = -::MulDiv(font.pointSize, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
   ::ReleaseDC(window, screen);
-  return ::CreateFontW(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+  return ::CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, utf8ToWide(spec.face).c_str());
+                       DEFAULT_PITCH | FF_DONTCARE, utf8ToWide(font.face).c_str());
 }
 
 std::uint32_t shownAddress(HWND control) {
