@@ -65,10 +65,14 @@ std::optional<Json> SettingsFileCommands::currentDocument() {
     parts_.messageBoxes.show(kNetworkNotReadYet);
     return std::nullopt;
   }
+  return q470DocumentJson(shownQ470Document());
+}
+
+Q470Document SettingsFileCommands::shownQ470Document() const {
   Q470Document document = parts_.record.q470();
   document.printing = parts_.q470.printSettings();
   document.network = parts_.q470.networkSettings();
-  return q470DocumentJson(document);
+  return document;
 }
 
 void SettingsFileCommands::save(FileDialogService& files) {
@@ -113,10 +117,7 @@ void SettingsFileCommands::load(FileDialogService& files) {
 
 void SettingsFileCommands::loadDocument(const Json& json) {
   // Everything is checked before the first control changes.
-  Q470Document base = parts_.record.q470();
-  base.printing = parts_.q470.printSettings();
-  base.network = parts_.q470.networkSettings();
-  SettingsToWrite settings = settingsToWrite(json, base);
+  SettingsToWrite settings = settingsToWrite(json, shownQ470Document());
   requireSameFamily(settings.family, parts_.session.family);
   if (settings.family == PrinterFamily::Z3M) {
     parts_.z3m.showMenu(settings.z3m);

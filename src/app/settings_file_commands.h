@@ -47,6 +47,8 @@ class SettingsFileCommands {
  private:
   // The pages as a document, or nullopt after telling the user why there is none.
   std::optional<Json> currentDocument();
+  // The Q470 printer as read, with the settings its pages show now.
+  Q470Document shownQ470Document() const;
   bool settingsRead() const;
   void loadDocument(const Json& document);
 
