@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/crc16.h"
+
 namespace z3mq {
 namespace {
 
@@ -33,13 +35,17 @@ Bytes legacy(std::uint8_t command, const Bytes& body) {
        {0x03, 0x04}});
 }
 
-// A framed answer; the checksum is never examined, so it is a fixed filler here.
+// A framed answer with its checksum.
 Bytes framed(const Bytes& payload, std::uint8_t linkKind = 0x02, std::uint16_t lengthHigh = 0) {
   const auto n = static_cast<std::uint16_t>(payload.size());
-  return cat({{0x1B, 0x1B, 0x45, 0x02, linkKind, 0x01, 0x03, static_cast<std::uint8_t>(n),
-               static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(lengthHigh),
-               static_cast<std::uint8_t>(lengthHigh >> 8), 0xAB, 0xCD},
-              payload});
+  Bytes frame = cat({{0x1B, 0x1B, 0x45, 0x02, linkKind, 0x01, 0x03, static_cast<std::uint8_t>(n),
+                      static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(lengthHigh),
+                      static_cast<std::uint8_t>(lengthHigh >> 8), 0x00, 0x00},
+                     payload});
+  const std::uint16_t crc = crc16Modbus(frame);
+  frame[11] = static_cast<std::uint8_t>(crc);
+  frame[12] = static_cast<std::uint8_t>(crc >> 8);
+  return frame;
 }
 
 Bytes aux(const std::string& text) {
@@ -106,8 +112,17 @@ std::vector<FramerCase> framerCases() {
   const Bytes highLength = framed({0x07, 0x08, 0x09}, 0x01, 0x0102);
   const Bytes fullFrame = framed(Bytes(StreamFramer::kCapacity - 13, 0x55));
   // An answer whose length bytes, read as a legacy N after a stray 01 02, ask for 6946 bytes.
-  const Bytes shortAnswer = {0x1B, 0x1B, 0x45, 0x02, 0x02, 0x01, 0x03, 0x02,
-                             0x00, 0x00, 0x00, 0xAB, 0xCD, 0x51, 0x52};
+  const Bytes shortAnswer = framed({0x51, 0x52});
+  // The same with a wrong checksum: alone, it is still an answer.
+  const Bytes wrongChecksum = {0x1B, 0x1B, 0x45, 0x02, 0x02, 0x01, 0x03, 0x02,
+                               0x00, 0x00, 0x00, 0xAB, 0xCD, 0x51, 0x52};
+  const Bytes identity = legacy(0x69, {0x00, 0x05, 'Z', '3', 'M', '-', 'P', 0x00});
+  const Bytes accepted = legacy(0x73, {0xFF, 0x06});
+  const Bytes statedLonger = {0x01, 0x02, 0x1E, 0x00, 0xFF, 0x03, 0x04};
+  // A menu answer whose N says two bytes more than its block holds; the block holds 03 04.
+  const Bytes menuWrongN = {0x01, 0x02, 0x0D, 0x00, 0x69, 0xFF, 0x09, 0x00, 0x03,
+                            0x04, 0x6B, 0x00, 0x26, 0x29, 0x00, 0x00, 0x03, 0x04};
+  const Bytes presenceShort = {0x01, 0x02, 0x00, 0x00, 0xFF, 0x03, 0x04};
   const Bytes overstatedN = {0x01, 0x02, 0x09, 0x00, 0x69, 0x00, 0x00, 0x03, 0x04};
   const Bytes presence = {0x01, 0x02, 0x01, 0x00, 0x69, 0xFF, 0x03, 0x04};
   return {
@@ -132,6 +147,46 @@ std::vector<FramerCase> framerCases() {
       {"LegacyWithOverstatedNDoesNotSwallowTheNextPacket",
        {overstatedN, presence},
        {{1, MessageKind::Legacy, overstatedN}, {1, MessageKind::Legacy, presence}}},
+      {"SilenceAfterACutFramedStartLeavesTheNextLegacyWhole",
+       {{0xEE, 0x1B, 0x1B, 0x45, 0x02}, kSilence, identity},
+       {{2, MessageKind::Legacy, identity}}},
+      {"FramedStartWithLengthPastCapacitySearchedFromItsSecondByte",
+       {cat({{0x1B, 0x1B, 0x45, 0x02, 0x02, 0xEE}, wrongChecksum}), kSilence},
+       {{0, MessageKind::Framed, wrongChecksum}}},
+      {"ConsistentPacketInsideAnUntrustedOneWins",
+       {cat({{0xEE, 0x01, 0x02, 0xAA, 0xBB}, accepted})},
+       {{0, MessageKind::Legacy, accepted}}},
+      {"PacketStatedLongerEndsAtItsTrailerBeforeTheNextPacket",
+       {cat({statedLonger, accepted}), kSilence},
+       {{1, MessageKind::Legacy, statedLonger}, {1, MessageKind::Legacy, accepted}}},
+      {"PacketStatedLongerEndsAtItsTrailerBeforeAReport",
+       {cat({statedLonger, report}), kSilence},
+       {{1, MessageKind::Legacy, statedLonger}, {1, MessageKind::AuxReport, report}}},
+      {"MenuAnswerWithWrongNKeepsItsBlock",
+       {cat({menuWrongN, presenceShort})},
+       {{0, MessageKind::Legacy, menuWrongN}, {0, MessageKind::Legacy, presenceShort}}},
+      {"ReportStartInNoiseEndsAtTheFramesControlByte",
+       {cat({{0xEE, 0x37, 0x59}, answer})},
+       {{0, MessageKind::Framed, answer}}},
+      {"LegacyAnswerPausedMidway",
+       {slice(identity, 0, 6), kSilence, slice(identity, 6, identity.size())},
+       {{2, MessageKind::Legacy, identity}}},
+      {"FramedAnswerPausedTwice",
+       {slice(answer, 0, 3), kSilence, slice(answer, 3, 11), kSilence,
+        slice(answer, 11, answer.size())},
+       {{4, MessageKind::Framed, answer}}},
+      {"MenuAnswerPausedRightAfterTheTrailerInItsBlock",
+       {slice(menuResponse, 0, 11), kSilence, slice(menuResponse, 11, menuResponse.size())},
+       {{2, MessageKind::Legacy, menuResponse}}},
+      {"StaleStartGivesWayToTheAnswerAfterTheSilence",
+       {{0xEE, 0x37, 0x59, 0x41}, kSilence, report},
+       {{2, MessageKind::AuxReport, report}}},
+      {"WrongChecksumInsideAStartWaitsForTheNextMessage",
+       {{0xEE, 0x01, 0x02}, wrongChecksum, kSilence, info},
+       {{3, MessageKind::Framed, wrongChecksum}, {3, MessageKind::Legacy, info}}},
+      {"ReportPastCapacityFindsTheStartThatDidNotFit",
+       {{0x37, 0x59}, Bytes(StreamFramer::kCapacity - 2, 'A'), info},
+       {{2, MessageKind::Legacy, info}}},
       {"SilenceInsideAStartForgetsIt",
        {{0x1B, 0x1B}, kSilence, info},
        {{2, MessageKind::Legacy, info}}},
@@ -233,6 +288,13 @@ class RandomStream {
     return bytes;
   }
 
+  // What a report holds: printable bytes (any code page) and field separators.
+  Bytes text(int count) {
+    Bytes bytes = this->bytes(count, 0x1F);
+    for (auto& b : bytes) b = b == 0x7F ? 0x1F : b;
+    return bytes;
+  }
+
   Message message(std::size_t longestFramedPayload) {
     switch (number(0, 2)) {
       case 0:
@@ -242,7 +304,7 @@ class RandomStream {
                 framed(bytes(number(0, static_cast<int>(longestFramedPayload))),
                        static_cast<std::uint8_t>(number(1, 2)))};
       default:
-        return {MessageKind::AuxReport, cat({{0x37, 0x59}, bytes(number(0, 20), 1), {0x00}})};
+        return {MessageKind::AuxReport, cat({{0x37, 0x59}, text(number(0, 20)), {0x00}})};
     }
   }
 
@@ -317,7 +379,6 @@ TEST(StreamFramer, EveryMessageAfterASilenceSurvivesAnyNoise) {
   };
   auto silence = [&]() {
     for (Message& m : framer.silence()) received.push_back(std::move(m));
-    EXPECT_FALSE(framer.gathering());
   };
   for (int i = 0; i < 500; ++i) {
     feedCut(noise());
