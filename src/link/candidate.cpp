@@ -4,6 +4,7 @@
 #include <array>
 
 #include "codec/crc16.h"
+#include "link/aux_report.h"
 
 namespace z3mq {
 
@@ -55,8 +56,10 @@ CandidateScan complete(MessageKind kind, std::size_t size, bool consistent) {
   return {Fate::Complete, kind, size, consistent};
 }
 
-CandidateScan waiting(MessageKind kind) {
-  return {Fate::Waiting, kind, 0, false};
+CandidateScan waiting(MessageKind kind, std::size_t expectedSize = 0) {
+  CandidateScan scan{Fate::Waiting, kind, 0, false};
+  scan.expectedSize = expectedSize;
+  return scan;
 }
 
 CandidateScan impossible(MessageKind kind) {
@@ -68,7 +71,7 @@ CandidateScan framed(std::span<const std::uint8_t> bytes, std::size_t capacity) 
   if (bytes.size() <= kFrameLengthHigh) return waiting(kind);
   const std::size_t size = kFrameHeaderSize + littleEndian16(bytes, kFrameLengthLow);
   if (size > capacity) return impossible(kind);
-  if (bytes.size() < size) return waiting(kind);
+  if (bytes.size() < size) return waiting(kind, size);
   // The checksum is computed with its own field taken as zero.
   constexpr std::array<std::uint8_t, 2> zero{};
   std::uint16_t crc = crc16Modbus(bytes.first(kFrameChecksum));
@@ -90,8 +93,21 @@ CandidateScan report(std::span<const std::uint8_t> bytes, CandidateProgress& pro
   }
   progress.examined = bytes.size();
   if (progress.control) return impossible(kind);
-  if (progress.firstEnd != 0) return complete(kind, progress.firstEnd, true);
-  return waiting(kind);
+  if (progress.firstEnd == 0) return waiting(kind);
+  // A report start inside, whose report has the field layout, among the sizes (numbers) or in a
+  // report without the layout: noise came before that report.
+  const auto report = bytes.first(progress.firstEnd);
+  constexpr std::array<std::uint8_t, 3> marker{kFieldSeparator, 0x31, kFieldSeparator};
+  const auto sizesEnd = static_cast<std::size_t>(
+      std::search(report.begin(), report.end(), marker.begin(), marker.end()) - report.begin());
+  const bool laidOut = parseAuxReport(report).has_value();
+  for (std::size_t at = 2; at + 1 < report.size(); ++at) {
+    if (report[at] == 0x37 && report[at + 1] == 0x59 && (at < sizesEnd || !laidOut) &&
+        parseAuxReport(report.subspan(at))) {
+      return impossible(kind);
+    }
+  }
+  return complete(kind, progress.firstEnd, true);
 }
 
 CandidateScan legacy(std::span<const std::uint8_t> bytes, std::size_t capacity,
@@ -114,11 +130,12 @@ CandidateScan legacy(std::span<const std::uint8_t> bytes, std::size_t capacity,
     return complete(kind, kMenuResponseSize, true);
   }
   if (menu && n < kMenuResponseSize) {
-    CandidateScan scan = waiting(kind);
+    CandidateScan scan =
+        waiting(kind, declaredPending ? std::max(declared, kMenuResponseSize) : kMenuResponseSize);
     scan.awaitsMenuBlock = true;
     return scan;
   }
-  if (declaredPending) return waiting(kind);
+  if (declaredPending) return waiting(kind, declared);
   if (progress.firstEnd != 0) return complete(kind, progress.firstEnd, false);
   return waiting(kind);
 }

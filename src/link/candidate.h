@@ -16,7 +16,10 @@ namespace z3mq {
 //                     looked at); consistent when its checksum holds. A length past the buffer
 //                     makes it impossible.
 //   auxiliary report  at its first 00; it is text, so a control byte other than the field
-//                     separator 1F makes it impossible. Always consistent.
+//                     separator 1F makes it impossible. So does a report start inside it whose
+//                     report has the field layout, if it lies among the sizes (numbers) or the
+//                     outer report lacks the layout: noise came before that report. Otherwise
+//                     consistent.
 //   legacy packet     at N + 7 bytes when those end with 03 04 (consistent). A 69 FF response
 //                     (the menu block) is 18 bytes whatever N says: consistent when those end with
 //                     03 04 and N + 7 is not, waited for while it may still be. Otherwise N is not
@@ -30,8 +33,10 @@ struct CandidateScan {
   MessageKind kind = MessageKind::Legacy;
   std::size_t size = 0;     // when complete
   bool consistent = false;  // when complete
-  bool awaitsMenuBlock =
-      false;  // a 69 FF response shorter than its block: N aside, it is incomplete
+  // A 69 FF response shorter than its menu block: whatever N says, it is not complete yet.
+  bool awaitsMenuBlock = false;
+  // While waiting: the size at which it would end consistently, when its bytes tell; else 0.
+  std::size_t expectedSize = 0;
 };
 
 // Judges the candidate at the front of bytes. `progress` carries what earlier calls on the same

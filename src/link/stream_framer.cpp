@@ -54,25 +54,17 @@ bool StreamFramer::gathering() const {
 
 void StreamFramer::push(std::uint8_t byte, std::vector<Found>& out) {
   held_.push_back(byte);
-  if (fresh_) {
-    std::vector<Found> fresh;
-    fresh_->push(byte, fresh);
-    if (!fresh.empty()) {
-      overtake(std::move(fresh), out);
-      return;
-    }
-  }
+  if (fresh_) fresh_->push(byte, freshFound_);
   settle(out);
 }
 
-void StreamFramer::settle(std::vector<Found>& out) {
+void StreamFramer::settle(std::vector<Found>& out, bool silenced) {
   while (!held_.empty()) {
     if (fresh_ && staleBytes_ == 0) {
-      adoptFresh();
+      adoptFresh(out);
       continue;
     }
     const CandidateScan scan = judgeFront();
-    std::size_t inside = 0;
     switch (scan.fate) {
       case Fate::NotAStart:
       case Fate::Impossible:
@@ -80,32 +72,46 @@ void StreamFramer::settle(std::vector<Found>& out) {
         break;
       case Fate::StartCut:
       case Fate::Waiting:
+        // A fresh message wins unless it lies where the stale candidate may yet end
+        // consistently; which of them is real shows when that one ends or at a silence.
+        if (!freshFound_.empty() &&
+            (scan.expectedSize == 0 || freshFound_.front().start >= base_ + scan.expectedSize)) {
+          overtake(out);
+        }
         return;
-      case Fate::Complete:
-        // A stale candidate must end consistently; any other that ends inconsistently yields to
-        // a consistent message inside it.
-        if (!scan.consistent && (fresh_ || consistentStartIn(1, scan.size, inside))) {
+      case Fate::Complete: {
+        if (scan.consistent) {
+          deliverFront(scan.kind, scan.size, out);
+          break;
+        }
+        // A stale candidate must end consistently. Any other that ends inconsistently yields to
+        // a consistent message that starts inside it (for a frame, a frame), and waits for one
+        // that may still end so, until a silence.
+        const Inside inside = lookInside(1, scan.size, scan.kind == MessageKind::Framed);
+        if (fresh_ || inside.consistent) {
           dropFront();
+        } else if (inside.pending && !silenced) {
+          return;
         } else {
           deliverFront(scan.kind, scan.size, out);
         }
         break;
+      }
     }
   }
 }
 
 void StreamFramer::quiet(std::vector<Found>& out) {
   if (fresh_) {
-    std::vector<Found> fresh;
-    fresh_->quiet(fresh);
-    if (!fresh.empty()) {
-      overtake(std::move(fresh), out);
+    fresh_->quiet(freshFound_);
+    if (!freshFound_.empty()) {
+      overtake(out);
       return;
     }
   }
   const bool wasStale = fresh_ != nullptr;
   for (;;) {
-    settle(out);
+    settle(out, true);
     if (held_.empty()) return;
     // The bytes after the silence, now framed alone, have been told of it already.
     if (wasStale && !fresh_) return;
@@ -124,11 +130,11 @@ void StreamFramer::quiet(std::vector<Found>& out) {
 // False when it may still complete: it stays, stale.
 bool StreamFramer::resolveAtSilence(const CandidateScan& scan, std::vector<Found>& out) {
   const bool legacy = scan.fate == Fate::Waiting && scan.kind == MessageKind::Legacy;
-  std::size_t inside = 0;
-  if (consistentStartIn(1, held_.size(), inside)) {
+  const Inside inside = lookInside(1, held_.size(), false);
+  if (inside.consistent) {
     const std::size_t firstEnd = progress_.firstEnd;
-    std::size_t earlier = 0;
-    if (legacy && firstEnd != 0 && firstEnd <= inside && !consistentStartIn(1, firstEnd, earlier)) {
+    if (legacy && firstEnd != 0 && firstEnd <= inside.at &&
+        !lookInside(1, firstEnd, false).consistent) {
       deliverFront(MessageKind::Legacy, firstEnd, out);
     } else {
       dropFront();
@@ -142,11 +148,11 @@ bool StreamFramer::resolveAtSilence(const CandidateScan& scan, std::vector<Found
   return false;
 }
 
-// The fresh framing completed a message before the stale candidate did: what came before the
-// silence is searched again up to that message's start, and the messages found wholly there are
-// kept; then the fresh framing carries on.
-void StreamFramer::overtake(std::vector<Found> fresh, std::vector<Found>& out) {
-  const std::size_t limit = fresh.front().start - base_;
+// The fresh framing completed a message that the stale candidate does not explain: what came
+// before the silence is searched again up to that message's start, and the messages found wholly
+// there are kept; then the fresh framing carries on.
+void StreamFramer::overtake(std::vector<Found>& out) {
+  const std::size_t limit = freshFound_.front().start - base_;
   const std::span<const std::uint8_t> before(held_.data(), limit);
   for (std::size_t at = 0; at < staleBytes_;) {
     const CandidateScan scan = judgeCandidate(before.subspan(at), kCapacity);
@@ -160,28 +166,43 @@ void StreamFramer::overtake(std::vector<Found> fresh, std::vector<Found>& out) {
       ++at;
     }
   }
-  adoptFresh();
-  for (Found& f : fresh) out.push_back(std::move(f));
+  adoptFresh(out);
 }
 
-void StreamFramer::adoptFresh() {
+void StreamFramer::adoptFresh(std::vector<Found>& out) {
+  std::vector<Found> found = std::move(freshFound_);
   std::unique_ptr<StreamFramer> fresh = std::move(fresh_);
   *this = std::move(*fresh);
+  for (Found& f : found) out.push_back(std::move(f));
 }
 
 CandidateScan StreamFramer::judgeFront() {
   return judgeCandidate(held_, kCapacity, progress_);
 }
 
-// Whether a candidate starting at an offset in [from, to) is already complete and consistent;
-// `at` is the first such offset.
-bool StreamFramer::consistentStartIn(std::size_t from, std::size_t to, std::size_t& at) const {
+// What the candidates starting at an offset in [from, to) of the held bytes say: the first that
+// is complete and consistent, and whether one may still end consistently.
+StreamFramer::Inside StreamFramer::lookInside(std::size_t from, std::size_t to,
+                                              bool framesOnly) const {
   const std::span<const std::uint8_t> held(held_);
-  for (at = from; at < to; ++at) {
+  Inside inside;
+  for (std::size_t at = from; at < to; ++at) {
     const CandidateScan scan = judgeCandidate(held.subspan(at), kCapacity);
-    if (scan.fate == Fate::Complete && scan.consistent) return true;
+    // A start cut short by the end of what is held may be any kind.
+    if (scan.fate == Fate::StartCut) inside.pending = true;
+    if (framesOnly && scan.kind != MessageKind::Framed) continue;
+    if (scan.fate == Fate::Complete && scan.consistent) {
+      inside.consistent = true;
+      inside.at = at;
+      return inside;
+    }
+    // A frame whose length has not come yet may be short enough.
+    if (scan.fate == Fate::Waiting &&
+        (scan.expectedSize != 0 || scan.kind == MessageKind::Framed)) {
+      inside.pending = true;
+    }
   }
-  return false;
+  return inside;
 }
 
 void StreamFramer::deliverFront(MessageKind kind, std::size_t size, std::vector<Found>& out) {
@@ -197,6 +218,7 @@ void StreamFramer::deliverFront(MessageKind kind, std::size_t size, std::vector<
   }
   // The stale message took bytes that the fresh framing had: what is left is framed again.
   fresh_.reset();
+  freshFound_.clear();
   staleBytes_ = 0;
   std::vector<std::uint8_t> rest = std::move(held_);
   held_.clear();

@@ -68,13 +68,18 @@ class StreamFramer {
 
   static std::vector<Message> messagesOf(std::vector<Found> found);
   void push(std::uint8_t byte, std::vector<Found>& out);
-  void settle(std::vector<Found>& out);
+  void settle(std::vector<Found>& out, bool silenced = false);
   void quiet(std::vector<Found>& out);
   bool resolveAtSilence(const CandidateScan& scan, std::vector<Found>& out);
-  void overtake(std::vector<Found> fresh, std::vector<Found>& out);
-  void adoptFresh();
+  void overtake(std::vector<Found>& out);
+  void adoptFresh(std::vector<Found>& out);
   CandidateScan judgeFront();
-  bool consistentStartIn(std::size_t from, std::size_t to, std::size_t& at) const;
+  struct Inside {
+    bool consistent = false;  // a complete, consistent candidate starts at `at`
+    std::size_t at = 0;
+    bool pending = false;  // a candidate may still end consistently
+  };
+  Inside lookInside(std::size_t from, std::size_t to, bool framesOnly) const;
   void deliverFront(MessageKind kind, std::size_t size, std::vector<Found>& out);
   void dropFront();
 
@@ -82,10 +87,12 @@ class StreamFramer {
   std::vector<std::uint8_t> held_;
   std::size_t base_ = 0;  // offset of held_[0] in the stream
   CandidateProgress progress_;
-  // While the candidate is stale: how many of the held bytes came before the silence, and the
-  // framing of the bytes after it.
+  // While the candidate is stale: how many of the held bytes came before the silence, the
+  // framing of the bytes after it, and the messages that framing completed, held back while the
+  // stale candidate may still end consistently around them.
   std::size_t staleBytes_ = 0;
   std::unique_ptr<StreamFramer> fresh_;
+  std::vector<Found> freshFound_;
 };
 
 }  // namespace z3mq
