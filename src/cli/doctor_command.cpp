@@ -4,7 +4,7 @@
 
 #include "cli/doctor_report.h"
 #include "cli/printer_runner.h"
-#include "link/linux/doctor/connection_doctor.h"
+#include "link/connection_doctor.h"
 
 namespace z3mq {
 namespace {
@@ -31,8 +31,8 @@ ProbeResult probePrinter(const std::string& node, const PrinterModel& model,
 
 ExitCode runDoctor(bool json, std::chrono::milliseconds settle, std::chrono::milliseconds timeout,
                    std::ostream& out) {
-  const ConnectionReport report = diagnoseConnections(
-      DoctorEnvironment::system(), [&](const std::string& node, const PrinterModel& model) {
+  const ConnectionReport report =
+      diagnoseSystemConnections([&](const std::string& node, const PrinterModel& model) {
         return probePrinter(node, model, settle, timeout);
       });
   if (json) {

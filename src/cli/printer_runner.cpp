@@ -1,10 +1,10 @@
 #include "cli/printer_runner.h"
 
-#include <cstdio>
 #include <thread>
 
 #include "cli/printer_channel.h"
 #include "cli/trace.h"
+#include "link/connection_findings.h"
 #include "link/device_link.h"
 #include "settings/document_error.h"
 #include "settings/settings_file.h"
@@ -15,16 +15,6 @@ namespace {
 std::string joined(const std::vector<std::string>& texts) {
   std::string text;
   for (const std::string& part : texts) text += (text.empty() ? "" : "; ") + part;
-  return text;
-}
-
-std::string knownIdsText() {
-  std::string text;
-  for (const PrinterModel& model : kKnownPrinters) {
-    char id[10];
-    std::snprintf(id, sizeof id, "%04X:%04X", model.vendorId, model.productId);
-    text += (text.empty() ? "" : ", ") + std::string(id);
-  }
   return text;
 }
 
@@ -84,10 +74,11 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   if (opened == 0) {
     report.code = ExitCode::NoPrinter;
     report.error = !diagnostics.empty() ? joined(diagnostics)
-                   : target != nullptr  ? "cannot open " + target->path
-                                        : "no printer found (known USB ids: " + knownIdsText() +
-                                             "); without one, z3mq-printer-sim gives a "
-                                             "simulated printer for --device";
+                   : target != nullptr
+                       ? "cannot open " + target->path
+                       : "no printer found (known USB ids: " + knownPrinterIdsText() +
+                             "); without one, z3mq-printer-sim gives a "
+                             "simulated printer for --device";
     return report;
   }
   if (settings.trace != nullptr) {

@@ -10,6 +10,8 @@
 namespace z3mq {
 namespace {
 
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
 struct LengthCheck {
   const std::string& (*text)(const NetworkSettings&);
   std::size_t low;
@@ -67,7 +69,15 @@ std::optional<std::string> firstUnencodableNetworkText(std::string_view capabili
                            Text{groups.wifi, "Password", settings.wifi.password},
                            Text{groups.bluetooth, "Device name", settings.bluetooth.deviceName},
                            Text{groups.bluetooth, "PIN-Code", settings.bluetooth.pinCode}}) {
-    if (text.sent && !utf8ToAnsi(text.value)) {
+    if (!text.sent) continue;
+    // A text read with bytes the code page could not decode holds U+FFFD in their place; in a
+    // code page that can hold U+FFFD itself (UTF-8, GB18030) writing it back would replace the
+    // printer's bytes with it.
+    if (text.value.find(kReplacementCharacter) != std::string_view::npos) {
+      return "The " + std::string(text.label) + " holds bytes that code page " +
+             printerCodePageName() + " could not read; enter it again";
+    }
+    if (!utf8ToAnsi(text.value)) {
       return "The " + std::string(text.label) + " contains a character that code page " +
              printerCodePageName() + " cannot hold";
     }

@@ -22,9 +22,10 @@ std::optional<std::string_view> firstNetworkLengthFailure(const NetworkSettings&
 std::vector<std::string_view> deviceNameCheckFailures(const NetworkSettings& settings);
 
 // The texts of the records that WRITE sends for this capability code must fit the printer code
-// page; a character it cannot hold is refused, never sent as '?'. Returns the message naming
-// the first text that does not fit (SSID, Password, Device name, PIN-Code), nullopt when all
-// fit. Texts of records that are not sent are not looked at.
+// page; a character it cannot hold is refused, never sent as '?', and so is a text that holds
+// U+FFFD where bytes could not be read. Returns the message naming the first text that does not
+// fit (SSID, Password, Device name, PIN-Code), nullopt when all fit. Texts of records that are
+// not sent are not looked at.
 std::optional<std::string> firstUnencodableNetworkText(std::string_view capabilityCode,
                                                        const NetworkSettings& settings);
 

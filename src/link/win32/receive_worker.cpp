@@ -11,27 +11,14 @@ namespace {
 constexpr DWORD kFirstPauseMs = 10;
 constexpr DWORD kLongestPauseMs = 1000;
 
-// Errors with which a read says that the device is no longer there (unplugged, driver gone).
-bool deviceHasGone(DWORD error) {
-  switch (error) {
-    case ERROR_DEVICE_NOT_CONNECTED:
-    case ERROR_DEV_NOT_EXIST:
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_INVALID_HANDLE:
-    case ERROR_BAD_COMMAND:
-    case ERROR_BROKEN_PIPE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
-Win32ReceiveWorker::Win32ReceiveWorker(HANDLE port, PrinterSession& session, StreamFramer& framer,
-                                       MessageSink* sink, Diagnostics diagnostics)
+Win32ReceiveWorker::Win32ReceiveWorker(HANDLE port, HANDLE requestSent, PrinterSession& session,
+                                       StreamFramer& framer, MessageSink* sink,
+                                       Diagnostics diagnostics)
     : ReceivingWorker(kStopTimeout, diagnostics, sink),
       port_(port),
+      requestSent_(requestSent),
       session_(session),
       framer_(framer),
       diagnostics_(std::move(diagnostics)),
@@ -58,7 +45,7 @@ int Win32ReceiveWorker::step() {
     return 0;
   }
   if (!reading_ && pauseMs_ > 0) {
-    ::WaitForSingleObject(wakeEvent_.get(), std::exchange(pauseMs_, 0));
+    pause();
     return 0;
   }
   if (!reading_) startRead();
@@ -100,6 +87,7 @@ void Win32ReceiveWorker::finishRead() {
     readFailed(error);
     return;
   }
+  removal_.readCompleted();
   if (count == 0) {
     pauseAfterEmptyRead();
     return;
@@ -109,7 +97,7 @@ void Win32ReceiveWorker::finishRead() {
 }
 
 void Win32ReceiveWorker::readFailed(DWORD error) {
-  if (deviceHasGone(error)) {
+  if (removal_.goneAfter(error)) {
     deviceGone_ = true;
     const std::string text = "the printer has gone: " + systemErrorText(error);
     if (diagnostics_) diagnostics_(text);
@@ -131,6 +119,16 @@ void Win32ReceiveWorker::deliver(const std::vector<Message>& messages) {
 void Win32ReceiveWorker::pauseAfterEmptyRead() {
   nextPauseMs_ = nextPauseMs_ == 0 ? kFirstPauseMs : std::min(nextPauseMs_ * 2, kLongestPauseMs);
   pauseMs_ = nextPauseMs_;
+}
+
+void Win32ReceiveWorker::pause() {
+  // A request is answered at once: the pause that empty reads have grown must not delay it.
+  const std::array<HANDLE, 2> events{wakeEvent_.get(), requestSent_};
+  const DWORD count = requestSent_ != nullptr ? 2 : 1;
+  if (::WaitForMultipleObjects(count, events.data(), FALSE, std::exchange(pauseMs_, 0)) ==
+      WAIT_OBJECT_0 + 1) {
+    nextPauseMs_ = 0;
+  }
 }
 
 void Win32ReceiveWorker::wake() {
