@@ -34,7 +34,9 @@ bool has(const std::string& text, const std::string& part) {
 
 class AnsibleModule : public UmockdevClientTest {
  protected:
-  AnsibleModule() : UmockdevClientTest({PrinterFamily::Q470, PrinterFamily::Z3M}) {}
+  explicit AnsibleModule(std::vector<PrinterFamily> families = {PrinterFamily::Q470,
+                                                                PrinterFamily::Z3M})
+      : UmockdevClientTest(std::move(families)) {}
 
   void SetUp() override {
     UmockdevClientTest::SetUp();
@@ -106,7 +108,16 @@ TEST_F(AnsibleModule, ChecksAndShowsTheDiffThenWritesOnceAndFailsOnAValueNotKept
       << notKept.out;
 }
 
-TEST_F(AnsibleModule, DocumentationRenders) {
+class AnsibleModuleWithoutPrinters : public AnsibleModule {
+ protected:
+  AnsibleModuleWithoutPrinters() : AnsibleModule({}) {}
+};
+
+TEST_F(AnsibleModuleWithoutPrinters, FailsTheTaskAndItsDocumentationRenders) {
+  const ClientResult none = playbook({});
+  EXPECT_NE(none.status, 0);
+  EXPECT_TRUE(has(none.out, "no printer attached to this host")) << none.out;
+
   const ClientResult doc = runProgram(
       {"ansible-doc", "-M", std::string(Z3MQ_ANSIBLE_EXAMPLE) + "/library", "z3mq_printers"},
       std::chrono::seconds(120));

@@ -143,7 +143,7 @@ from ansible.module_utils.basic import AnsibleModule
 DIFFERS = 5
 NO_PRINTER = 4
 
-SECRET = re.compile(r"password|pin", re.IGNORECASE)
+SECRET = re.compile(r"password|\bpin\b", re.IGNORECASE)
 HIDDEN = "********"
 
 
