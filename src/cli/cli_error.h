@@ -15,6 +15,8 @@ enum class ExitCode : int {
   Differs = 5,      // diff: the printer's settings are not the document's
   NotKept = 6,      // write: the printer did not keep a written setting
   NotVerified = 7,  // write: written, but the printer could not be read back
+
+  Interrupted = 130,  // stopped by Ctrl-C (or SIGTERM) before it was done
 };
 
 // Ends the operation on one printer with its exit code and a message for stderr.

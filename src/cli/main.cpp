@@ -12,8 +12,10 @@
 #include "cli/backups_command.h"
 #include "cli/doctor_command.h"
 #include "cli/error_report.h"
+#include "cli/every_printer.h"
 #include "cli/monitor_command.h"
 #include "cli/printer_runner.h"
+#include "cli/report_output.h"
 #include "cli/settings_commands.h"
 #include "cli/trace.h"
 #include "codec/code_page.h"
@@ -33,9 +35,10 @@ struct Options {
   bool json = false;
   bool all = false;
   bool wait = false;
+  bool quiet = false;
   std::string trace;
   std::string output;
-  std::string input;
+  std::vector<std::string> inputs;
   WriteOptions write;
   std::string codePage;
 };
@@ -78,59 +81,6 @@ std::optional<PrinterTarget> chosenTarget(const Options& options) {
   return deviceTarget(options.device, family, link);
 }
 
-// The result first (a write that was not kept still says what it wrote), then the error. With
-// --json a result object carries its error, so a script reads one document per printer (a list
-// such as diff's stays a list; its error goes to standard error only).
-void printReport(const PrinterReport& report, bool json) {
-  const bool failed = report.code != ExitCode::Ok;
-  if (json && !report.outcome.json.is_null()) {
-    Json result = report.outcome.json;
-    if (failed && result.is_object()) {
-      result["error"] = report.error;
-      result["exitCode"] = exitStatus(report.code);
-    }
-    std::cout << result.dump(2) << std::endl;
-    if (failed)
-      reportError(report.error, report.code, report.devicePath, false, std::cout, std::cerr);
-    return;
-  }
-  if (!json) {
-    for (const std::string& line : report.outcome.lines) std::cout << line << '\n';
-    std::cout << std::flush;
-  }
-  if (failed) reportError(report.error, report.code, report.devicePath, json, std::cout, std::cerr);
-}
-
-Json reportJson(const PrinterReport& report) {
-  Json json{{"device", report.devicePath}, {"exitCode", exitStatus(report.code)}};
-  if (!report.outcome.json.is_null()) json["result"] = report.outcome.json;
-  if (report.code != ExitCode::Ok) json["error"] = report.error;
-  return json;
-}
-
-int runOnEveryPrinter(const Options& options, const RunSettings& settings,
-                      const PrinterCommand& command) {
-  const std::vector<PrinterTarget> targets = attachedTargets();
-  if (targets.empty()) {
-    reportError("no printer found", ExitCode::NoPrinter, "", options.json, std::cout, std::cerr);
-    return exitStatus(ExitCode::NoPrinter);
-  }
-  ExitCode first = ExitCode::Ok;
-  Json reports = Json::array();
-  for (const PrinterTarget& target : targets) {
-    const PrinterReport report = runOnPrinter(&target, settings, command);
-    if (first == ExitCode::Ok) first = report.code;
-    if (options.json) {
-      reports.push_back(reportJson(report));
-      continue;
-    }
-    std::cout << "== " << target.path << std::endl;
-    printReport(report, false);
-  }
-  if (options.json) std::cout << reports.dump(2) << std::endl;
-  return exitStatus(first);
-}
-
 // The next printer plugged in; a wait that is stopped ends the command as if none were found.
 std::optional<PrinterTarget> arrivedTarget(bool json) {
   std::optional<PrinterTarget> target = waitForNewPrinter(std::cerr);
@@ -143,7 +93,15 @@ int runPrinterCommand(const Options& options, const PrinterCommand& command) {
   std::unique_ptr<Trace> trace;
   if (!options.trace.empty()) trace = std::make_unique<Trace>(options.trace);
   const RunSettings settings{std::chrono::milliseconds(options.settleMs), trace.get()};
-  if (options.all) return runOnEveryPrinter(options, settings, command);
+  if (options.all) {
+    std::vector<PrinterTarget> targets = attachedTargets();
+    if (targets.empty()) {
+      reportError("no printer found", ExitCode::NoPrinter, "", options.json, std::cout, std::cerr);
+      return exitStatus(ExitCode::NoPrinter);
+    }
+    return exitStatus(runOnEveryPrinter(std::move(targets), settings, command, options.json,
+                                        progressView(options.quiet)));
+  }
   const std::optional<PrinterTarget> target =
       options.wait ? arrivedTarget(options.json) : chosenTarget(options);
   const PrinterReport report = runOnPrinter(target ? &*target : nullptr, settings, command);
@@ -196,8 +154,11 @@ int run(int argc, char** argv) {
       ->capture_default_str();
   app.add_flag("--json", options.json, "print results as JSON");
   app.add_flag("--all", options.all,
-               "info, read -o DIR, write, print-*: every attached printer, each reported")
+               "info, read -o DIR, write, diff, print-*: every attached printer at once, each "
+               "reported")
       ->excludes(device);
+  app.add_flag("--quiet", options.quiet,
+               "with --all: no progress on standard error while the printers are handled");
   app.add_flag("--wait", options.wait,
                "info, read, write, print-*: wait for the next printer to be plugged in, then "
                "run the command on it")
@@ -213,13 +174,20 @@ int run(int argc, char** argv) {
   read->add_option("-o,--output", options.output,
                    "write the document to FILE (with --all: one file per printer in DIR)");
   auto* write = app.add_subcommand("write", "write the settings of a document made by read");
-  write->add_option("FILE", options.input, "settings document")->required();
+  write
+      ->add_option("FILE", options.inputs,
+                   "settings document; with printers of both families, one for each")
+      ->required();
   write->add_flag("--force", options.write.force,
                   "write even when the printer already holds these settings");
   write->add_flag("--no-verify{false}", options.write.verify,
                   "do not read the settings back after writing");
+  write->add_flag("--no-backup{false}", options.write.backup,
+                  "do not save the printer's settings before writing to it");
   auto* diff = app.add_subcommand("diff", "settings of the printer that differ from a document");
-  diff->add_option("FILE", options.input, "settings document")->required();
+  diff->add_option("FILE", options.inputs,
+                   "settings document; with printers of both families, one for each")
+      ->required();
   auto* backups =
       app.add_subcommand("backups", "the backups saved before each write, newest first");
   auto* settingPage = app.add_subcommand("print-setting-page", "print the printer's setting page");
@@ -269,13 +237,16 @@ int run(int argc, char** argv) {
       return runPrinterCommand(options, readCommand(timeout, readDestination(options)));
     }
     if (write->parsed()) {
-      return runPrinterCommand(
-          options,
-          writeCommand(timeout, settingsToWrite(readSettingsFile(options.input)), options.write));
+      return runPrinterCommand(options,
+                               commandForFamily(options.inputs, [&](SettingsToWrite settings) {
+                                 return writeCommand(timeout, std::move(settings), options.write);
+                               }));
     }
     if (diff->parsed()) {
-      return runPrinterCommand(
-          options, diffCommand(timeout, settingsToWrite(readSettingsFile(options.input))));
+      return runPrinterCommand(options,
+                               commandForFamily(options.inputs, [&](SettingsToWrite settings) {
+                                 return diffCommand(timeout, std::move(settings));
+                               }));
     }
     if (settingPage->parsed()) return runPrinterCommand(options, printSettingPageCommand());
     if (ascii->parsed()) return runPrinterCommand(options, printAsciiCommand());

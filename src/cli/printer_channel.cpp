@@ -2,6 +2,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/message_description.h"
+#include "cli/printer_progress.h"
 #include "cli/trace.h"
 
 namespace z3mq {
@@ -51,6 +52,14 @@ void PrinterChannel::setAuxReportHandler(std::function<void(const Message&)> han
 bool PrinterChannel::heardFromPrinter() {
   std::lock_guard lock(mutex_);
   return heard_;
+}
+
+void PrinterChannel::identified(const std::string& printer) {
+  if (progress_ != nullptr) progress_->identified(printer);
+}
+
+void PrinterChannel::step(const std::string& step) {
+  if (progress_ != nullptr) progress_->step(step);
 }
 
 void PrinterChannel::onMessage(const Message& message) {

@@ -8,12 +8,14 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "link/link.h"
 #include "link/message.h"
 
 namespace z3mq {
 
+class PrinterProgress;
 class Trace;
 
 using Deadline = std::chrono::steady_clock::time_point;
@@ -51,6 +53,11 @@ class PrinterChannel final : public MessageSink {
   // Whether a request could not be sent: then the printer's silence says nothing about its family.
   bool writeFailed() const { return writeFailed_; }
 
+  // Tells whoever shows the command's progress, if anyone does.
+  void setProgress(PrinterProgress* progress) { progress_ = progress; }
+  void identified(const std::string& printer);
+  void step(const std::string& step);
+
   void onMessage(const Message& message) override;
 
  private:
@@ -63,6 +70,7 @@ class PrinterChannel final : public MessageSink {
   bool writeFailed_ = false;
   std::function<void(const Message&)> auxReportHandler_;
   std::function<bool()> reopen_;
+  PrinterProgress* progress_ = nullptr;
 };
 
 }  // namespace z3mq

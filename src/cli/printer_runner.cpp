@@ -64,6 +64,7 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   const std::unique_ptr<DeviceLink> link =
       makeDeviceLink([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
   PrinterChannel channel(*link, settings.trace);
+  channel.setProgress(settings.progress);
   PrinterReport report;
   const auto open = [&link, target] {
     return target != nullptr ? link->openPath(target->path, target->family, target->linkKind)

@@ -6,6 +6,7 @@
 #include "cli/printer_document.h"
 #include "cli/q470_session.h"
 #include "cli/z3m_session.h"
+#include "settings/document_error.h"
 #include "settings/settings_comparison.h"
 
 namespace z3mq {
@@ -19,9 +20,7 @@ PrinterFamily familyOf(PrinterChannel& channel) {
 
 // "Q470 SN 123 at /dev/ttyACM0": the printer a closing line names.
 std::string printerText(const Json& printerDocument, const std::string& devicePath) {
-  const Json& identity = printerDocument["identity"];
-  return identity.value("modelName", "") + " SN " + identity.value("serialNumber", "") + " at " +
-         devicePath;
+  return printerName(printerDocument["identity"]) + " at " + devicePath;
 }
 
 Json printerJson(const Json& printerDocument, const std::string& devicePath) {
@@ -46,6 +45,11 @@ std::string notKeptText(const std::vector<SettingDifference>& notKept) {
   return text;
 }
 
+// "writing 3 changes"
+std::string changesText(std::size_t changes) {
+  return "writing " + std::to_string(changes) + (changes == 1 ? " change" : " changes");
+}
+
 // A Z3M printer resets after its menu write and may vanish and come back: asks it again, and
 // opens it again when it does not answer, until it answers or the bound has passed.
 Json readBackAfterReset(PrinterChannel& channel, std::chrono::milliseconds timeout,
@@ -58,6 +62,7 @@ Json readBackAfterReset(PrinterChannel& channel, std::chrono::milliseconds timeo
     } catch (const CliError& error) {
       lastError = error.what();
     }
+    channel.step("verifying: waiting for the printer to come back after its reset");
     while (!channel.reopen() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(kReopenPause);
     }
@@ -150,6 +155,7 @@ std::pair<std::string, std::vector<std::string>> writeSettings(PrinterChannel& c
 void verify(PrinterChannel& channel, std::chrono::milliseconds timeout,
             const SettingsToWrite& settings, const WriteOptions& options, const Json& before,
             WriteResult& result) {
+  channel.step("verifying");
   try {
     const Json after = familyOf(channel) == PrinterFamily::Z3M
                            ? readBackAfterReset(channel, timeout, options.resetBound)
@@ -171,6 +177,7 @@ void verify(PrinterChannel& channel, std::chrono::milliseconds timeout,
 PrinterCommand diffCommand(std::chrono::milliseconds timeout, SettingsToWrite settings) {
   return [timeout, settings](PrinterChannel& channel) -> Outcome {
     requireSameFamily(settings.family, familyOf(channel));
+    channel.step("reading");
     const SettingsComparison comparison =
         compareSettings(readPrinterDocument(channel, timeout), settings);
     Outcome outcome;
@@ -192,6 +199,7 @@ PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite s
     const PrinterFamily family = familyOf(channel);
     requireSameFamily(settings.family, family);
     if (family == PrinterFamily::Q470) checkBeforeWriting(settings.q470);
+    channel.step("reading");
     const Json before = readPrinterDocument(channel, timeout);
     if (family == PrinterFamily::Q470) {
       checkForThisPrinter(settings.q470, before["identity"].value("capabilityCode", ""));
@@ -203,11 +211,34 @@ PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite s
       result.unchanged();
       return result.outcome();
     }
-    result.backedUp(saveBackup(before, std::chrono::system_clock::now()));
+    if (options.backup) result.backedUp(saveBackup(before, std::chrono::system_clock::now()));
+    channel.step(changesText(comparison.differences.size()));
     const auto [what, confirmations] = writeSettings(channel, timeout, settings, before);
     result.wrote(what, confirmations, comparison.differences.size());
     if (options.verify) verify(channel, timeout, settings, options, before, result);
     return result.outcome();
+  };
+}
+
+PrinterCommand commandForFamily(const std::vector<std::string>& files,
+                                const std::function<PrinterCommand(SettingsToWrite)>& make) {
+  std::vector<std::pair<PrinterFamily, PrinterCommand>> commands;
+  for (const std::string& file : files) {
+    SettingsToWrite settings = settingsToWrite(readSettingsFile(file));
+    for (const auto& [family, command] : commands) {
+      if (family == settings.family) {
+        throw DocumentError(file + ": a second document for family " + familyName(family) +
+                            "; give one per family");
+      }
+    }
+    const PrinterFamily family = settings.family;
+    commands.emplace_back(family, make(std::move(settings)));
+  }
+  return [commands](PrinterChannel& channel) -> Outcome {
+    for (const auto& [family, command] : commands) {
+      if (family == familyOf(channel)) return command(channel);
+    }
+    return commands.front().second(channel);
   };
 }
 

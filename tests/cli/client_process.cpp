@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,7 @@
 
 namespace z3mq::testing {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           std::chrono::seconds bound)
+                           std::chrono::seconds bound, ErrorTo errorTo)
     : bound_(bound) {
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -20,7 +21,16 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 
   int out[2];
   int err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
+  if (::pipe2(out, O_CLOEXEC) != 0) return;
+  // err[0] is the end we read, err[1] the child's; a terminal's master and slave alike.
+  if (errorTo == ErrorTo::Terminal ? ::openpty(&err[0], &err[1], nullptr, nullptr, nullptr) != 0
+                                   : ::pipe2(err, O_CLOEXEC) != 0) {
+    return;
+  }
+  if (errorTo == ErrorTo::Terminal) {
+    ::fcntl(err[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(err[1], F_SETFD, FD_CLOEXEC);
+  }
   child_ = ::fork();
   if (child_ == 0) {
     ::dup2(out[1], STDOUT_FILENO);

@@ -22,9 +22,11 @@ inline constexpr std::chrono::seconds kClientBound{30};
 // A built program, running with its standard output and error on pipes of ours.
 class ChildProcess {
  public:
+  enum class ErrorTo { Pipe, Terminal };
   // A program named without a slash is looked up on PATH. Every wait is bounded by `bound`.
+  // With ErrorTo::Terminal its standard error is a pseudo-terminal, whose screen err() gives.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-               std::chrono::seconds bound = kClientBound);
+               std::chrono::seconds bound = kClientBound, ErrorTo errorTo = ErrorTo::Pipe);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
@@ -56,8 +58,8 @@ class ChildProcess {
 // The built z3mq client.
 class ClientProcess : public ChildProcess {
  public:
-  explicit ClientProcess(const std::vector<std::string>& arguments)
-      : ChildProcess(Z3MQ_CLIENT_PATH, arguments) {}
+  explicit ClientProcess(const std::vector<std::string>& arguments, ErrorTo errorTo = ErrorTo::Pipe)
+      : ChildProcess(Z3MQ_CLIENT_PATH, arguments, kClientBound, errorTo) {}
 };
 
 // Runs the built z3mq client with these arguments and waits, within a bound, for it to end.

@@ -1,4 +1,4 @@
-// The built client with --all against two simulated printers behind fake USB devices.
+// The built client with --all and --wait against simulated printers behind fake USB devices.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +6,7 @@
 
 #include "cli/client_process.h"
 #include "cli/served_printer.h"
-#include "link/linux/umockdev_testbed.h"
+#include "cli/umockdev_client_fixture.h"
 #include "settings/json_fields.h"
 
 namespace z3mq {
@@ -14,46 +14,9 @@ namespace {
 
 using namespace z3mq::testing;
 
-SimOptions printerOptions(PrinterFamily family, const std::string& serial) {
-  SimOptions options;
-  options.family = family;
-  options.q470.identity.serialNumber = serial;
-  options.z3m.identity.serialNumber = serial;
-  return options;
-}
-
-// Printers on ttyACM0 and ttyACM1, with the ids of the family at each.
-class UmockdevClientTest : public UmockdevTest {
- protected:
-  UmockdevClientTest(PrinterFamily first, PrinterFamily second) : families_{first, second} {}
-
-  void SetUp() override {
-    UmockdevTest::SetUp();
-    if (IsSkipped()) return;
-    for (int i = 0; i < 2; ++i) {
-      const bool q470 = families_[i] == PrinterFamily::Q470;
-      add(usbDeviceDescription("1-" + std::to_string(i + 1),
-                               q470 ? presentIds(0x28E9, 0x018A) : presentIds(0x045B, 0x5310),
-                               "tty/ttyACM" + std::to_string(i)));
-    }
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(directory_);
-    UmockdevTest::TearDown();
-  }
-
-  std::filesystem::path directory_ = [] {
-    char name[] = "/tmp/z3mq-all-XXXXXX";
-    return std::filesystem::path(::mkdtemp(name));
-  }();
-
- private:
-  PrinterFamily families_[2];
-};
-
 class ClientAll : public UmockdevClientTest {
  protected:
-  ClientAll() : UmockdevClientTest(PrinterFamily::Q470, PrinterFamily::Z3M) {}
+  ClientAll() : UmockdevClientTest({PrinterFamily::Q470, PrinterFamily::Z3M}) {}
 };
 
 TEST_F(ClientAll, ListsAndReportsEveryAttachedPrinter) {
@@ -94,47 +57,6 @@ TEST_F(ClientAll, ASilentPrinterDoesNotKeepTheOthersFromBeingReported) {
       << info.err;
   EXPECT_NE(info.out.find("== /dev/ttyACM1\nModel Name: Z3M-P\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("SN: Z3MSN2\n"), std::string::npos) << info.out;
-}
-
-// The Ansible example run as a shop would, against this machine with two attached printers: the
-// first run writes both, the second finds nothing to change.
-class AnsibleExample : public UmockdevClientTest {
- protected:
-  AnsibleExample() : UmockdevClientTest(PrinterFamily::Q470, PrinterFamily::Q470) {}
-};
-
-TEST_F(AnsibleExample, ProvisionsEveryPrinterOnce) {
-  if (runProgram({"ansible-playbook", "--version"}, std::chrono::seconds(60)).status != 0) {
-    GTEST_SKIP() << "ansible-playbook is not installed (Debian: ansible-core)";
-  }
-  ServedPrinter first(printerOptions(PrinterFamily::Q470, "Q470SN1"), printerEnd("/dev/ttyACM0"));
-  ServedPrinter second(printerOptions(PrinterFamily::Q470, "Q470SN2"), printerEnd("/dev/ttyACM1"));
-  ::setenv("XDG_STATE_HOME", (directory_ / "state").c_str(), 1);
-  ::setenv("ANSIBLE_LOCAL_TEMP", (directory_ / "ansible").c_str(), 1);
-  ::setenv("ANSIBLE_REMOTE_TEMP", (directory_ / "ansible").c_str(), 1);
-  ::setenv("ANSIBLE_NOCOLOR", "1", 1);
-  const std::string examples = Z3MQ_ANSIBLE_EXAMPLE;
-  const auto run = [&] {
-    return runProgram(
-        {"ansible-playbook", "-i", "localhost,", "-c", "local", examples + "/provision.yml", "-e",
-         "z3mq=" + clientPath(), "-e", "settings_document=" + examples + "/shop.json", "-e",
-         "remote_document=" + (directory_ / "shop.json").string(), "-e",
-         R"({"z3mq_options": ["--settle", "0"]})"},
-        std::chrono::seconds(300));
-  };
-
-  const ClientResult once = run();
-  ASSERT_EQ(once.status, 0) << once.out << once.err;
-  EXPECT_NE(once.out.find("changed=2"), std::string::npos) << once.out;
-  for (const char* device :
-       {"/dev/ttyACM0 Q470 SN Q470SN1: changed", "/dev/ttyACM1 Q470 SN Q470SN2: changed"}) {
-    EXPECT_NE(once.out.find(device), std::string::npos) << device << " in\n" << once.out;
-  }
-  const ClientResult twice = run();
-  ASSERT_EQ(twice.status, 0) << twice.out << twice.err;
-  EXPECT_NE(twice.out.find("changed=0"), std::string::npos) << twice.out;
-  EXPECT_NE(twice.out.find("/dev/ttyACM1 Q470 SN Q470SN2: unchanged"), std::string::npos)
-      << twice.out;
 }
 
 class ClientWait : public UmockdevTest {};

@@ -138,7 +138,8 @@ class ClientIdempotentWrite : public SafeSettingsTest,
                               public ::testing::WithParamInterface<PrinterFamily> {};
 
 // The second write of the same document reads, finds nothing to change and writes nothing: no
-// write request and no backup; --force writes the whole sequence again.
+// write request and no backup; --force writes the whole sequence again, and --no-backup does so
+// without saving one.
 TEST_P(ClientIdempotentWrite, WritesOnlyWhenSomethingDiffers) {
   const PrinterFamily family = GetParam();
   ServedPrinter printer(simOptions(family));
@@ -171,6 +172,12 @@ TEST_P(ClientIdempotentWrite, WritesOnlyWhenSomethingDiffers) {
   const ClientResult forced = client(same, family, {"write", "--force", fresh});
   ASSERT_EQ(forced.status, 0) << forced.err;
   same.inspect([](const SimulatedPrinter& sim) { EXPECT_TRUE(anyWrite(sim)); });
+  const std::size_t saved = backups().size();
+  const ClientResult unsaved =
+      client(same, family, {"--json", "write", "--force", "--no-backup", fresh});
+  ASSERT_EQ(unsaved.status, 0) << unsaved.err;
+  EXPECT_FALSE(Json::parse(unsaved.out).contains("backup")) << unsaved.out;
+  EXPECT_EQ(backups().size(), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ClientIdempotentWrite,
