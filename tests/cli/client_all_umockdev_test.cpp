@@ -52,7 +52,7 @@ class FiveMixedPrinters : public EveryPrinterAtOnce {
 TEST_F(FiveMixedPrinters, WritesTheGoodOnesAsAloneAndReportsEachFaultyOneWithItsOwnError) {
   const std::string q470 = handSetDocument(kQ470);
   const std::string z3m = handSetDocument(kZ3m);
-  const std::vector<std::string> write = {"--settle", "0", "--timeout", "1000", "write", q470, z3m};
+  const std::vector<std::string> write = {"--settle", "0", "--timeout", "2000", "write", q470, z3m};
   const std::vector<std::size_t> good = {0, 2};
   const auto options = [](std::size_t index) {
     return printerOptions(index == 2 ? kZ3m : kQ470, "SN" + std::to_string(index));

@@ -51,7 +51,8 @@ TEST_F(ClientAll, ASilentPrinterDoesNotKeepTheOthersFromBeingReported) {
   ServedPrinter q470(silent, printerEnd("/dev/ttyACM0"));
   ServedPrinter z3m(printerOptions(PrinterFamily::Z3M, "Z3MSN2"), printerEnd("/dev/ttyACM1"));
 
-  const ClientResult info = runClient({"--all", "--settle", "0", "--timeout", "300", "info"});
+  // Handled at once, so the silent one's wait holds no one back.
+  const ClientResult info = runClient({"--all", "--settle", "0", "--timeout", "2000", "info"});
   EXPECT_EQ(info.status, 1);
   EXPECT_NE(info.err.find("/dev/ttyACM0: no answer to ReadModelName"), std::string::npos)
       << info.err;

@@ -1,4 +1,4 @@
-#!/usr/bin/python
+#!/usr/bin/python3
 # -*- coding: utf-8 -*-
 # Writes a settings document to every Z3M and Q470 receipt printer attached to a host, through the
 # z3mq client's JSON interface.
