@@ -125,16 +125,17 @@ void StreamFramer::quiet(std::vector<Found>& out) {
 }
 
 // What a silence settles about the incomplete candidate at the front: a consistent message
-// inside it proves it a false start, unless it is a legacy packet that ends at its first 03 04
-// before that message; a legacy packet that ends with 03 04 is complete, its N overstated.
-// False when it may still complete: it stays, stale.
+// inside it, or a complete one that ends with the bytes held, proves it a false start, unless
+// it is a legacy packet that ends at its first 03 04 before that message; a legacy packet that
+// ends with 03 04 is complete, its N overstated. False when it may still complete: it stays,
+// stale.
 bool StreamFramer::resolveAtSilence(const CandidateScan& scan, std::vector<Found>& out) {
   const bool legacy = scan.fate == Fate::Waiting && scan.kind == MessageKind::Legacy;
   const Inside inside = lookInside(1, held_.size(), false);
-  if (inside.consistent) {
-    const std::size_t firstEnd = progress_.firstEnd;
-    if (legacy && firstEnd != 0 && firstEnd <= inside.at &&
-        !lookInside(1, firstEnd, false).consistent) {
+  if (inside.consistent || inside.endsHeld) {
+    const std::size_t firstEnd = legacyFirstTrailerEnd(held_);
+    const std::size_t at = inside.consistent ? inside.at : inside.endsHeldAt;
+    if (legacy && firstEnd != 0 && firstEnd <= at && !lookInside(1, firstEnd, false).consistent) {
       deliverFront(MessageKind::Legacy, firstEnd, out);
     } else {
       dropFront();
@@ -195,6 +196,10 @@ StreamFramer::Inside StreamFramer::lookInside(std::size_t from, std::size_t to,
       inside.consistent = true;
       inside.at = at;
       return inside;
+    }
+    if (scan.fate == Fate::Complete && at + scan.size == held_.size() && !inside.endsHeld) {
+      inside.endsHeld = true;
+      inside.endsHeldAt = at;
     }
     // A frame whose length has not come yet may be short enough.
     if (scan.fate == Fate::Waiting &&

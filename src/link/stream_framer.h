@@ -77,7 +77,9 @@ class StreamFramer {
   struct Inside {
     bool consistent = false;  // a complete, consistent candidate starts at `at`
     std::size_t at = 0;
-    bool pending = false;  // a candidate may still end consistently
+    bool pending = false;   // a candidate may still end consistently
+    bool endsHeld = false;  // a complete one, consistent or not, ends with the bytes held
+    std::size_t endsHeldAt = 0;
   };
   Inside lookInside(std::size_t from, std::size_t to, bool framesOnly) const;
   void deliverFront(MessageKind kind, std::size_t size, std::vector<Found>& out);

@@ -33,7 +33,7 @@ Win32ReceiveWorker::Win32ReceiveWorker(HANDLE port, PrinterSession& session, Str
     : ReceivingWorker(kStopTimeout, diagnostics, sink),
       port_(port),
       session_(session),
-      framer_(framer),
+      silence_(framer),
       diagnostics_(std::move(diagnostics)),
       wakeEvent_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       readDone_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -58,23 +58,27 @@ int Win32ReceiveWorker::step() {
     return 0;
   }
   if (!reading_ && pauseMs_ > 0) {
-    ::WaitForSingleObject(wakeEvent_.get(), std::exchange(pauseMs_, 0));
+    // The pause must not hold back a silence that falls due meanwhile.
+    ::WaitForSingleObject(wakeEvent_.get(), std::min(std::exchange(pauseMs_, 0), silenceTimeout()));
+    deliver(silence_.expire(SilenceWatch::Clock::now()));
     return 0;
   }
   if (!reading_) startRead();
   if (!reading_) return 0;
   const std::array<HANDLE, 2> events{wakeEvent_.get(), readDone_.get()};
-  // Only a message being gathered arms a time-out: a silent printer costs no wake-ups.
-  const DWORD timeoutMs =
-      framer_.gathering() ? static_cast<DWORD>(StreamFramer::kSilence.count()) : INFINITE;
-  const DWORD woken = ::WaitForMultipleObjects(2, events.data(), FALSE, timeoutMs);
+  const DWORD woken = ::WaitForMultipleObjects(2, events.data(), FALSE, silenceTimeout());
   if (woken == WAIT_OBJECT_0 + 1) {
     finishRead();
   } else if (woken == WAIT_TIMEOUT) {
-    // The read stays outstanding; what was gathered is resolved so later messages get through.
-    deliver(framer_.silence());
+    // The read stays outstanding; what is held is resolved so later messages get through.
+    deliver(silence_.expire(SilenceWatch::Clock::now()));
   }
   return 0;
+}
+
+DWORD Win32ReceiveWorker::silenceTimeout() const {
+  const auto left = silence_.timeLeft(SilenceWatch::Clock::now());
+  return left ? static_cast<DWORD>(left->count()) : INFINITE;
 }
 
 void Win32ReceiveWorker::startRead() {
@@ -105,7 +109,7 @@ void Win32ReceiveWorker::finishRead() {
     return;
   }
   nextPauseMs_ = 0;
-  deliver(framer_.feed(std::span(chunk_.data(), count)));
+  deliver(silence_.feed(std::span(chunk_.data(), count), SilenceWatch::Clock::now()));
 }
 
 void Win32ReceiveWorker::readFailed(DWORD error) {
