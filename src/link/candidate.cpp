@@ -113,11 +113,6 @@ CandidateScan report(std::span<const std::uint8_t> bytes, CandidateProgress& pro
 CandidateScan legacy(std::span<const std::uint8_t> bytes, std::size_t capacity,
                      CandidateProgress& progress) {
   constexpr MessageKind kind = MessageKind::Legacy;
-  for (std::size_t end = std::max(progress.examined + 1, kLegacyShortest);
-       end <= bytes.size() && progress.firstEnd == 0; ++end) {
-    if (trailerEndsAt(bytes, end)) progress.firstEnd = end;
-  }
-  progress.examined = bytes.size();
   const std::size_t n = bytes.size();
   if (n < kLegacyShortest) return waiting(kind);
   const std::size_t declared = littleEndian16(bytes, kLegacyLengthLow) + kLegacyOverhead;
@@ -136,11 +131,25 @@ CandidateScan legacy(std::span<const std::uint8_t> bytes, std::size_t capacity,
     return scan;
   }
   if (declaredPending) return waiting(kind, declared);
+  // Only now is the first trailer wanted: looking for it sooner would cost every candidate a
+  // pass over what it holds.
+  for (std::size_t end = std::max(progress.examined + 1, kLegacyShortest);
+       end <= n && progress.firstEnd == 0; ++end) {
+    if (trailerEndsAt(bytes, end)) progress.firstEnd = end;
+  }
+  progress.examined = n;
   if (progress.firstEnd != 0) return complete(kind, progress.firstEnd, false);
   return waiting(kind);
 }
 
 }  // namespace
+
+std::size_t legacyFirstTrailerEnd(std::span<const std::uint8_t> bytes) {
+  for (std::size_t end = kLegacyShortest; end <= bytes.size(); ++end) {
+    if (trailerEndsAt(bytes, end)) return end;
+  }
+  return 0;
+}
 
 CandidateScan judgeCandidate(std::span<const std::uint8_t> bytes, std::size_t capacity,
                              CandidateProgress& progress) {

@@ -51,6 +51,9 @@ struct CandidateProgress {
 CandidateScan judgeCandidate(std::span<const std::uint8_t> bytes, std::size_t capacity,
                              CandidateProgress& progress);
 
+// Where a legacy packet's first 03 04 after its five header bytes ends; 0 when it holds none.
+std::size_t legacyFirstTrailerEnd(std::span<const std::uint8_t> bytes);
+
 // The same without earlier progress.
 CandidateScan judgeCandidate(std::span<const std::uint8_t> bytes, std::size_t capacity);
 

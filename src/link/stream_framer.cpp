@@ -10,6 +10,8 @@ namespace {
 using Fate = CandidateScan::Fate;
 
 constexpr std::size_t kLongestStart = 5;
+// A frame's bytes up to its length's high byte.
+constexpr std::size_t kFrameLengthKnown = 9;
 
 bool endsWithTrailer(const std::vector<std::uint8_t>& bytes) {
   const std::size_t n = bytes.size();
@@ -87,10 +89,13 @@ void StreamFramer::settle(std::vector<Found>& out, bool silenced) {
         // A stale candidate must end consistently. Any other that ends inconsistently yields to
         // a consistent message that starts inside it (for a frame, a frame), and waits for one
         // that may still end so, until a silence.
+        // Until a candidate inside can have ended, nothing new is to be learnt.
+        if (!fresh_ && !silenced && base_ + held_.size() < waitUntil_) return;
         const Inside inside = lookInside(1, scan.size, scan.kind == MessageKind::Framed);
         if (fresh_ || inside.consistent) {
           dropFront();
         } else if (inside.pending && !silenced) {
+          waitUntil_ = base_ + inside.pendingEnd;
           return;
         } else {
           deliverFront(scan.kind, scan.size, out);
@@ -125,16 +130,17 @@ void StreamFramer::quiet(std::vector<Found>& out) {
 }
 
 // What a silence settles about the incomplete candidate at the front: a consistent message
-// inside it proves it a false start, unless it is a legacy packet that ends at its first 03 04
-// before that message; a legacy packet that ends with 03 04 is complete, its N overstated.
-// False when it may still complete: it stays, stale.
+// inside it, or a complete one that ends with the bytes held, proves it a false start, unless
+// it is a legacy packet that ends at its first 03 04 before that message; a legacy packet that
+// ends with 03 04 is complete, its N overstated. False when it may still complete: it stays,
+// stale.
 bool StreamFramer::resolveAtSilence(const CandidateScan& scan, std::vector<Found>& out) {
   const bool legacy = scan.fate == Fate::Waiting && scan.kind == MessageKind::Legacy;
   const Inside inside = lookInside(1, held_.size(), false);
-  if (inside.consistent) {
-    const std::size_t firstEnd = progress_.firstEnd;
-    if (legacy && firstEnd != 0 && firstEnd <= inside.at &&
-        !lookInside(1, firstEnd, false).consistent) {
+  if (inside.consistent || inside.endsHeld) {
+    const std::size_t firstEnd = legacyFirstTrailerEnd(held_);
+    const std::size_t at = inside.consistent ? inside.at : inside.endsHeldAt;
+    if (legacy && firstEnd != 0 && firstEnd <= at && !lookInside(1, firstEnd, false).consistent) {
       deliverFront(MessageKind::Legacy, firstEnd, out);
     } else {
       dropFront();
@@ -187,19 +193,25 @@ StreamFramer::Inside StreamFramer::lookInside(std::size_t from, std::size_t to,
   const std::span<const std::uint8_t> held(held_);
   Inside inside;
   for (std::size_t at = from; at < to; ++at) {
+    if (framesOnly && held[at] != 0x1B) continue;
     const CandidateScan scan = judgeCandidate(held.subspan(at), kCapacity);
     // A start cut short by the end of what is held may be any kind.
-    if (scan.fate == Fate::StartCut) inside.pending = true;
+    if (scan.fate == Fate::StartCut) inside.waitFor(held.size() + 1);
     if (framesOnly && scan.kind != MessageKind::Framed) continue;
     if (scan.fate == Fate::Complete && scan.consistent) {
       inside.consistent = true;
       inside.at = at;
       return inside;
     }
-    // A frame whose length has not come yet may be short enough.
-    if (scan.fate == Fate::Waiting &&
-        (scan.expectedSize != 0 || scan.kind == MessageKind::Framed)) {
-      inside.pending = true;
+    if (scan.fate == Fate::Complete && at + scan.size == held_.size() && !inside.endsHeld) {
+      inside.endsHeld = true;
+      inside.endsHeldAt = at;
+    }
+    if (scan.fate == Fate::Waiting && scan.expectedSize != 0) {
+      inside.waitFor(at + scan.expectedSize);
+    } else if (scan.fate == Fate::Waiting && scan.kind == MessageKind::Framed) {
+      // A frame whose length has not come yet may be short enough.
+      inside.waitFor(std::max(held.size() + 1, at + kFrameLengthKnown));
     }
   }
   return inside;
@@ -211,6 +223,7 @@ void StreamFramer::deliverFront(MessageKind kind, std::size_t size, std::vector<
   held_.erase(held_.begin(), end);
   base_ += size;
   progress_ = {};
+  waitUntil_ = 0;
   if (!fresh_) return;
   if (size < staleBytes_) {
     staleBytes_ -= size;
@@ -229,6 +242,7 @@ void StreamFramer::dropFront() {
   held_.erase(held_.begin());
   ++base_;
   progress_ = {};
+  waitUntil_ = 0;
   if (fresh_) --staleBytes_;
 }
 

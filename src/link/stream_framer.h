@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -77,7 +78,14 @@ class StreamFramer {
   struct Inside {
     bool consistent = false;  // a complete, consistent candidate starts at `at`
     std::size_t at = 0;
-    bool pending = false;  // a candidate may still end consistently
+    bool pending = false;        // a candidate may still end consistently
+    std::size_t pendingEnd = 0;  // the soonest such a one can have ended
+    void waitFor(std::size_t end) {
+      pendingEnd = pending ? std::min(pendingEnd, end) : end;
+      pending = true;
+    }
+    bool endsHeld = false;  // a complete one, consistent or not, ends with the bytes held
+    std::size_t endsHeldAt = 0;
   };
   Inside lookInside(std::size_t from, std::size_t to, bool framesOnly) const;
   void deliverFront(MessageKind kind, std::size_t size, std::vector<Found>& out);
@@ -87,6 +95,9 @@ class StreamFramer {
   std::vector<std::uint8_t> held_;
   std::size_t base_ = 0;  // offset of held_[0] in the stream
   CandidateProgress progress_;
+  // While the candidate has ended inconsistently and one inside it may still end consistently:
+  // the stream offset before which that cannot be known.
+  std::size_t waitUntil_ = 0;
   // While the candidate is stale: how many of the held bytes came before the silence, the
   // framing of the bytes after it, and the messages that framing completed, held back while the
   // stale candidate may still end consistently around them.

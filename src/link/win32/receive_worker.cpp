@@ -20,7 +20,7 @@ Win32ReceiveWorker::Win32ReceiveWorker(HANDLE port, HANDLE requestSent, PrinterS
       port_(port),
       requestSent_(requestSent),
       session_(session),
-      framer_(framer),
+      silence_(framer),
       diagnostics_(std::move(diagnostics)),
       wakeEvent_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       readDone_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -46,22 +46,25 @@ int Win32ReceiveWorker::step() {
   }
   if (!reading_ && pauseMs_ > 0) {
     pause();
+    deliver(silence_.expire(SilenceWatch::Clock::now()));
     return 0;
   }
   if (!reading_) startRead();
   if (!reading_) return 0;
   const std::array<HANDLE, 2> events{wakeEvent_.get(), readDone_.get()};
-  // Only a message being gathered arms a time-out: a silent printer costs no wake-ups.
-  const DWORD timeoutMs =
-      framer_.gathering() ? static_cast<DWORD>(StreamFramer::kSilence.count()) : INFINITE;
-  const DWORD woken = ::WaitForMultipleObjects(2, events.data(), FALSE, timeoutMs);
+  const DWORD woken = ::WaitForMultipleObjects(2, events.data(), FALSE, silenceTimeout());
   if (woken == WAIT_OBJECT_0 + 1) {
     finishRead();
   } else if (woken == WAIT_TIMEOUT) {
-    // The read stays outstanding; what was gathered is resolved so later messages get through.
-    deliver(framer_.silence());
+    // The read stays outstanding; what is held is resolved so later messages get through.
+    deliver(silence_.expire(SilenceWatch::Clock::now()));
   }
   return 0;
+}
+
+DWORD Win32ReceiveWorker::silenceTimeout() const {
+  const auto left = silence_.timeLeft(SilenceWatch::Clock::now());
+  return left ? static_cast<DWORD>(left->count()) : INFINITE;
 }
 
 void Win32ReceiveWorker::startRead() {
@@ -93,7 +96,7 @@ void Win32ReceiveWorker::finishRead() {
     return;
   }
   nextPauseMs_ = 0;
-  deliver(framer_.feed(std::span(chunk_.data(), count)));
+  deliver(silence_.feed(std::span(chunk_.data(), count), SilenceWatch::Clock::now()));
 }
 
 void Win32ReceiveWorker::readFailed(DWORD error) {
@@ -125,8 +128,9 @@ void Win32ReceiveWorker::pause() {
   // A request is answered at once: the pause that empty reads have grown must not delay it.
   const std::array<HANDLE, 2> events{wakeEvent_.get(), requestSent_};
   const DWORD count = requestSent_ != nullptr ? 2 : 1;
-  if (::WaitForMultipleObjects(count, events.data(), FALSE, std::exchange(pauseMs_, 0)) ==
-      WAIT_OBJECT_0 + 1) {
+  // Nor may it hold back a silence that falls due meanwhile.
+  const DWORD waitMs = std::min(std::exchange(pauseMs_, 0), silenceTimeout());
+  if (::WaitForMultipleObjects(count, events.data(), FALSE, waitMs) == WAIT_OBJECT_0 + 1) {
     nextPauseMs_ = 0;
   }
 }

@@ -10,6 +10,7 @@
 #include "link/message.h"
 #include "link/receiving.h"
 #include "link/session.h"
+#include "link/silence_watch.h"
 #include "link/stream_framer.h"
 #include "link/win32/removal_judge.h"
 #include "link/win32/unique_handle.h"
@@ -54,11 +55,13 @@ class Win32ReceiveWorker final : public ReceivingWorker {
   void deliver(const std::vector<Message>& messages);
   void pauseAfterEmptyRead();
   void pause();
+  // Milliseconds until the silence falls due, INFINITE when none is to.
+  DWORD silenceTimeout() const;
 
   const HANDLE port_;
   const HANDLE requestSent_;
   PrinterSession& session_;
-  StreamFramer& framer_;
+  SilenceWatch silence_;
   const Diagnostics diagnostics_;
   UniqueHandle wakeEvent_;
   UniqueHandle readDone_;

@@ -261,6 +261,20 @@ TEST_P(LinuxLinkReadErrors, AnAnswerAfterFailedReadsIsDelivered) {
 
 INSTANTIATE_TEST_SUITE_P(Pty, LinuxLinkReadErrors, ::testing::Values(1, 12));
 
+// A packet whose N says more than it holds is complete only once a silence shows that nothing
+// more comes; a node that fails every read meanwhile must not keep that silence from falling due.
+TEST_F(LinuxLinkPty, FailingReadsDoNotStarveTheSilence) {
+  FailingIo io;
+  link.setDeviceIo(io);
+  ASSERT_EQ(open(), 1);
+  const Bytes statedLonger{0x01, 0x02, 0x09, 0x00, 0x69, 0x00, 0x00, 0x03, 0x04};
+  sendAndWaitForRead(statedLonger);
+  io.readFailures = 1 << 30;
+  printer.send({0xEE});  // keeps the node readable, so every read fails
+  ASSERT_TRUE(sink.waitForMessages(1));
+  EXPECT_EQ(sink.messages()[0].bytes, statedLonger);
+}
+
 TEST_F(LinuxLinkPty, NoiseHoldingAStartDoesNotHoldBackTheNextAnswer) {
   ASSERT_EQ(open(), 1);
   printer.send({0xEE, 0x01, 0x02});  // 1B 1B of the answer would read as N = 6939
