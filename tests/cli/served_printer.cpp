@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace z3mq::testing {
 
 ServedPrinter::ServedPrinter(SimOptions options) : printer_(std::move(options)) {
@@ -57,6 +59,13 @@ void ServedPrinter::run() {
       std::lock_guard lock(mutex_);
       received_.insert(received_.end(), chunk, chunk + count);
       writes = printer_.feed(std::span(chunk, static_cast<std::size_t>(count)));
+      const auto& events = printer_.events();
+      if (next_ && std::any_of(events.begin(), events.end(), [](const SimEvent& event) {
+            return event.kind == SimEventKind::PrinterReset;
+          })) {
+        printer_ = SimulatedPrinter(std::move(*next_));
+        next_.reset();
+      }
       changed_.notify_all();
     }
     for (const SimWrite& write : writes) {
@@ -80,6 +89,11 @@ bool ServedPrinter::waitForBytes(std::size_t count) {
 bool ServedPrinter::waitUntil(const std::function<bool(const SimulatedPrinter&)>& condition) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, kBound, [&] { return condition(printer_); });
+}
+
+void ServedPrinter::replaceAtReset(SimOptions next) {
+  std::lock_guard lock(mutex_);
+  next_ = std::move(next);
 }
 
 void ServedPrinter::inspect(const std::function<void(const SimulatedPrinter&)>& look) {

@@ -85,6 +85,8 @@ TEST(PrinterText, TheCommandLineWinsOverTheEnvironmentWhichWinsOverTheDefault) {
   setEnvironment(kCodePageVariable, "CP1252");
   EXPECT_EQ(chosenCodePageName(""), "CP1252");
   EXPECT_EQ(chosenCodePageName("UTF-8"), "UTF-8");
+  setEnvironment(kCodePageVariable, "");  // set, but to nothing
+  EXPECT_EQ(chosenCodePageName(""), "CP949");
   setEnvironment(kCodePageVariable, nullptr);
 }
 

@@ -63,7 +63,7 @@ DialogTemplate everyKind() {
                .kind = ControlKind::PushButton,
                .text = "READ",
                .rect = {10, 30, 60, 14}},
-              {.id = kCheck, .kind = ControlKind::CheckBox, .rect = {80, 30, 9, 10}},
+              {.id = kCheck, .kind = ControlKind::CheckBox, .text = "Cut", .rect = {80, 30, 9, 10}},
               {.id = kList,
                .kind = ControlKind::DropDownList,
                .items = {"4800", "9600", "19200"},
@@ -194,6 +194,7 @@ TEST_F(DialogViewTest, TemplateStateIsShown) {
             "Byte 4 (AutoCut & Sound)");
   EXPECT_EQ(widget<QLineEdit>(kEdit)->text(), "300");
   EXPECT_TRUE(widget<QLineEdit>(kEdit)->alignment() & Qt::AlignHCenter);
+  EXPECT_EQ(widget<QCheckBox>(kCheck)->text(), "Cut");
   auto* list = widget<QComboBox>(kList);
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(list->itemText(2), "19200");
