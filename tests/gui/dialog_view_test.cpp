@@ -63,7 +63,7 @@ DialogTemplate everyKind() {
                .kind = ControlKind::PushButton,
                .text = "READ",
                .rect = {10, 30, 60, 14}},
-              {.id = kCheck, .kind = ControlKind::CheckBox, .text = "Cut", .rect = {80, 30, 9, 10}},
+              {.id = kCheck, .kind = ControlKind::CheckBox, .rect = {80, 30, 9, 10}},
               {.id = kList,
                .kind = ControlKind::DropDownList,
                .items = {"4800", "9600", "19200"},
@@ -194,7 +194,6 @@ TEST_F(DialogViewTest, TemplateStateIsShown) {
             "Byte 4 (AutoCut & Sound)");
   EXPECT_EQ(widget<QLineEdit>(kEdit)->text(), "300");
   EXPECT_TRUE(widget<QLineEdit>(kEdit)->alignment() & Qt::AlignHCenter);
-  EXPECT_EQ(widget<QCheckBox>(kCheck)->text(), "Cut");
   auto* list = widget<QComboBox>(kList);
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(list->itemText(2), "19200");
@@ -399,12 +398,14 @@ TEST_F(DialogViewTest, TheLogWidgetKeepsTheNewestTextWithinTheLimit) {
   EXPECT_TRUE(shown.endsWith(QStringLiteral("가 newest\n")));
 }
 
-TEST_F(DialogViewTest, LogTextFromBeforeTheViewIsShown) {
+TEST_F(DialogViewTest, LogTextAndCaptionsFromBeforeTheViewAreShown) {
   Dialog earlier{everyKind()};
   earlier.appendRichText(kLog, 1, "a\n");
   earlier.appendRichText(kLog, 0, "b\n");
+  earlier.setText(kCheck, "Partial Cut");
   DialogView earlierView{earlier, {.image = {}, .richTextColours = kLogColours}};
   EXPECT_EQ(qobject_cast<QTextEdit*>(earlierView.controlWidget(kLog))->toPlainText(), "a\nb\n");
+  EXPECT_EQ(qobject_cast<QCheckBox*>(earlierView.controlWidget(kCheck))->text(), "Partial Cut");
 }
 
 TEST_F(DialogViewTest, PagesSitInTheTabControlBelowTheStrip) {
