@@ -19,6 +19,7 @@
 #include "framed/codec/frame.h"
 #include "framed/codec/network_capability.h"
 #include "framed/codec/print_settings_encode.h"
+#include "legacy/codec/packet.h"
 #include "legacy/codec/requests.h"
 #include "settings/json_fields.h"
 #include "settings/z3m_document.h"
@@ -53,6 +54,7 @@ TEST_P(ClientRead, InfoAndReadGiveWhatThePrinterHolds) {
   // Every identity field by name, each with its own value: a field filled from another
   // answer fails here.
   const SettingsToWrite settings = settingsToWrite(document);
+  std::optional<FontVersions> z3mFonts;
   printer.inspect([&](const SimulatedPrinter& sim) {
     if (c.family == PrinterFamily::Z3M) {
       const PrinterInformation& held = sim.z3m().identity;
@@ -64,6 +66,7 @@ TEST_P(ClientRead, InfoAndReadGiveWhatThePrinterHolds) {
                                 {"fontVersionSingleByte", *held.fontVersions->singleByte},
                                 {"fontVersionDoubleByte", *held.fontVersions->doubleByte}}));
       EXPECT_EQ(settings.z3m, decodeMenuBlock(sim.z3m().menu));
+      z3mFonts = held.fontVersions;
       return;
     }
     const std::string code = std::string(c.firmware).substr(6);
@@ -79,6 +82,13 @@ TEST_P(ClientRead, InfoAndReadGiveWhatThePrinterHolds) {
     EXPECT_EQ(networkWriteRequests(code, settings.q470.network),
               networkWriteRequests(code, sim.q470().network));
   });
+  if (!z3mFonts) return;
+  // The panel's lines name each font version by its own value.
+  const ClientResult lines = runClient(plus(deviceArguments(printer, c.family), {"info"}));
+  EXPECT_NE(lines.out.find("Font Version Single Byte: " + *z3mFonts->singleByte +
+                           "\nDouble Byte: " + *z3mFonts->doubleByte + "\n"),
+            std::string::npos)
+      << lines.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,6 +278,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {"write", "--force"},
                     1,
                     "Failed to write!!",
+                    Sent::Something},
+        FailureCase{"Z3mModuleNotReady",
+                    PrinterFamily::Z3M,
+                    [](SimOptions& o) {
+                      o.faults.garbage = buildLegacyPacket(kLegacyInformationResponseCommand,
+                                                           Bytes{kLegacyIdentitySubCode, 0x15});
+                    },
+                    nullptr,
+                    {"info"},
+                    1,
+                    "ESP32 Module not ready",
                     Sent::Something},
         FailureCase{"UnknownCommand",
                     PrinterFamily::Q470,
@@ -490,6 +511,20 @@ INSTANTIATE_TEST_SUITE_P(Families, ClientPrint,
                          [](const auto& info) {
                            return info.param == PrinterFamily::Q470 ? "Q470" : "Z3m";
                          });
+
+// An answer to another request, a late or a stray one, arrives before each awaited answer.
+TEST_F(ClientTest, AnAnswerToAnotherRequestIsNotTakenForTheOneAwaited) {
+  SimOptions options = simOptions(PrinterFamily::Q470);
+  options.faults.garbage =
+      buildFrame(LinkKind::SerialEmulate, FramedCode::ReadBlackMark, Bytes{0x01});
+  ServedPrinter printer(options);
+  const ClientResult info =
+      runClient(plus(deviceArguments(printer, PrinterFamily::Q470), {"--json", "info"}));
+  ASSERT_EQ(info.status, 0) << info.err;
+  const Json identity = Json::parse(info.out);
+  EXPECT_EQ(identity["modelName"], options.q470.identity.modelName);
+  EXPECT_EQ(identity["serialNumber"], options.q470.identity.serialNumber);
+}
 
 TEST_F(ClientTest, TraceNamesAndDecodesEveryMessage) {
   ServedPrinter printer(simOptions(PrinterFamily::Q470, "V1.00 USEW"));

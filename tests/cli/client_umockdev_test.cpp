@@ -7,6 +7,8 @@
 #include "cli/client_process.h"
 #include "cli/served_printer.h"
 #include "cli/umockdev_client_fixture.h"
+#include "link/linux/umockdev_testbed.h"
+#include "link/printer_models.h"
 #include "settings/json_fields.h"
 
 namespace z3mq {
@@ -38,6 +40,11 @@ TEST_F(ClientAll, ListsAndReportsEveryAttachedPrinter) {
   EXPECT_EQ(reports[1]["device"], "/dev/ttyACM1");
   EXPECT_EQ(reports[1]["result"]["serialNumber"], "Z3MSN2");
 
+  // Documents of several printers one after another on standard output make no JSON document.
+  const ClientResult toStdout = runClient({"--all", "--settle", "0", "read"});
+  EXPECT_EQ(toStdout.status, 2);
+  EXPECT_NE(toStdout.err.find("read --all needs -o DIR"), std::string::npos) << toStdout.err;
+
   const ClientResult read =
       runClient({"--all", "--settle", "0", "read", "-o", directory_.string()});
   ASSERT_EQ(read.status, 0) << read.err;
@@ -60,19 +67,47 @@ TEST_F(ClientAll, ASilentPrinterDoesNotKeepTheOthersFromBeingReported) {
   EXPECT_NE(info.out.find("SN: Z3MSN2\n"), std::string::npos) << info.out;
 }
 
+// A printer behind ids that say otherwise, as with a reflashed printer: --family wins.
+TEST_F(ClientAll, TheFamilyGivenWinsOverTheUsbIds) {
+  ServedPrinter z3m(printerOptions(PrinterFamily::Z3M, "Z3MSN1"), printerEnd("/dev/ttyACM0"));
+  const ClientResult info = runClient(
+      {"--device", "/dev/ttyACM0", "--family", "z3m", "--settle", "0", "--timeout", "300", "info"});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("SN: Z3MSN1\n"), std::string::npos) << info.out;
+}
+
+class ClientMonitor : public UmockdevTest {};
+
+// A technician watching the bench reads each printer that comes and goes, by its name.
+TEST_F(ClientMonitor, NamesEachArrivalAndRemoval) {
+  ClientProcess monitor({"monitor"});
+  ASSERT_TRUE(monitor.waitForError("device events only"));
+  add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
+  ASSERT_TRUE(monitor.waitForOutput("\n"));
+  unplug(usbDeviceSyspath("1-1"));
+  const std::string name = usbInterfaceName(0x28E9, 0x018A, "1-1");
+  ASSERT_TRUE(monitor.waitForOutput("removal"));
+  monitor.terminate();
+  EXPECT_EQ(monitor.finish().out, "arrival " + name + "\nremoval " + name + "\n");
+}
+
 class ClientWait : public UmockdevTest {};
 
-// A bench: one printer stays attached, the next is plugged in while the client waits.
+// A bench: one printer stays attached while the one beside it is swapped for the next, which
+// comes as real drivers bring it: its USB device first, its node a moment later.
 TEST_F(ClientWait, RunsTheCommandOnTheNextPrinterPluggedIn) {
   add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
+  add(usbDeviceDescription("1-2", presentIds(0x28E9, 0x018A), "tty/ttyACM1"));
   ServedPrinter attached(printerOptions(PrinterFamily::Q470, "Q470SN1"),
                          printerEnd("/dev/ttyACM0"));
 
   ClientProcess client({"--wait", "--settle", "0", "info"});
   ASSERT_TRUE(client.waitForError("waiting for the next printer"));
-  add(usbDeviceDescription("1-2", presentIds(0x045B, 0x5310), "tty/ttyACM1"));
+  unplug(usbDeviceSyspath("1-2"));
+  add(usbDeviceDescription("1-2", presentIds(0x045B, 0x5310)));
+  add("P: " + usbDeviceSyspath("1-2").substr(4) +
+      "/1-2:1.0/tty/ttyACM1\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/ttyACM1\n");
   ServedPrinter arrived(printerOptions(PrinterFamily::Z3M, "Z3MSN2"), printerEnd("/dev/ttyACM1"));
-  uevent(usbDeviceSyspath("1-2"), "add");
 
   const ClientResult result = client.finish();
   EXPECT_EQ(result.status, 0) << result.err;

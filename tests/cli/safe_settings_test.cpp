@@ -227,6 +227,24 @@ TEST_F(SafeSettingsTest, Z3mWriteIsVerifiedOnceThePrinterAnswersAfterItsReset) {
   });
 }
 
+// Another printer on the node after the reset: what it holds says nothing of the written one.
+TEST_F(SafeSettingsTest, AnotherPrinterAnsweringAfterTheResetLeavesTheWriteUnverified) {
+  ServedPrinter printer(simOptions(PrinterFamily::Z3M));
+  const std::string document =
+      saveChanged(readDocument(printer, PrinterFamily::Z3M), "/menu/Byte 5/Baudrate", "9600");
+  SimOptions other = simOptions(PrinterFamily::Z3M);
+  other.z3m.identity.serialNumber = "Z3M000002";
+  printer.replaceAtReset(other);
+
+  const ClientResult write = client(printer, PrinterFamily::Z3M, {"--json", "write", document});
+  EXPECT_EQ(write.status, 7) << write.err;
+  const Json result = Json::parse(write.out);
+  EXPECT_TRUE(result["verified"].is_null()) << result;
+  EXPECT_NE(result["error"].get<std::string>().find("another printer answered (SN Z3M000002)"),
+            std::string::npos)
+      << result;
+}
+
 TEST_F(SafeSettingsTest, AWriteThatCannotBeReadBackSaysSo) {
   // A printer without network: eight answers to the read, the acknowledgements of the write,
   // then it goes away.

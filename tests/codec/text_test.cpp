@@ -33,16 +33,18 @@ TEST_P(LeadingIntegerTest, ReadsBlanksSignAndDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LeadingIntegerTest,
-    testing::Values(IntegerCase{"Plain", "300", true, 300},
-                    IntegerCase{"Negative", "-12", true, -12},
-                    IntegerCase{"PlusSign", "+7", true, 7},
-                    IntegerCase{"LeadingBlanks", "  \t42", true, 42},
-                    IntegerCase{"TrailingLetters", "12abc", true, 12},
-                    IntegerCase{"Empty", "", false, 0}, IntegerCase{"LetterFirst", "a12", false, 0},
-                    IntegerCase{"SignWithoutDigits", "-", false, 0},
-                    IntegerCase{"BlankBetweenSignAndDigits", "- 5", false, 0},
-                    IntegerCase{"SaturatesHigh", "99999999999", true, 2147483647},
-                    IntegerCase{"SaturatesLow", "-99999999999", true, -2147483647 - 1}),
+    testing::Values(
+        IntegerCase{"Plain", "300", true, 300}, IntegerCase{"Negative", "-12", true, -12},
+        IntegerCase{"PlusSign", "+7", true, 7},
+        IntegerCase{"LeadingBlanks", " \t\n\v\f\r42", true, 42},
+        IntegerCase{"TrailingLetters", "12abc", true, 12}, IntegerCase{"Empty", "", false, 0},
+        IntegerCase{"LetterFirst", "a12", false, 0},
+        IntegerCase{"SignWithoutDigits", "-", false, 0},
+        IntegerCase{"BlankBetweenSignAndDigits", "- 5", false, 0},
+        IntegerCase{"SaturatesHigh", "99999999999", true, 2147483647},
+        // 2^64 + 3: more than 64 bits hold, still the largest, never wrapped round to 3.
+        IntegerCase{"SaturatesBeyond64Bits", "18446744073709551619", true, 2147483647},
+        IntegerCase{"SaturatesLow", "-99999999999", true, -2147483647 - 1}),
     [](const auto& info) { return info.param.name; });
 
 using Bytes = std::vector<std::uint8_t>;
@@ -177,6 +179,8 @@ TEST(PrinterText, TheCommandLineWinsOverTheEnvironmentWhichWinsOverTheDefault) {
   setEnvironment(kCodePageVariable, "CP1252");
   EXPECT_EQ(chosenCodePageName(""), "CP1252");
   EXPECT_EQ(chosenCodePageName("UTF-8"), "UTF-8");
+  setEnvironment(kCodePageVariable, "");  // set, but to nothing
+  EXPECT_EQ(chosenCodePageName(""), "CP949");
   setEnvironment(kCodePageVariable, nullptr);
 }
 

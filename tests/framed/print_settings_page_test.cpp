@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LengthClearedFallsBack", kBlackMarkLength, "", "300", true},
         EditCase{"LengthNumberThenLetterKeepsTheNumber", kBlackMarkLength, "75mm", "75", false},
         EditCase{"LengthBlanksAndSign", kBlackMarkLength, "  +60", "60", false},
+        // An integer is looked for in the first 63 characters only.
+        EditCase{"LengthDigitWithinTheFirst63", kBlackMarkLength,
+                 "                                                              5", "5", false},
+        EditCase{"LengthDigitBeyondTheFirst63FallsBack", kBlackMarkLength,
+                 "                                                               5", "300", true},
         EditCase{"WidthAcceptedAtOnce", kBlackMarkWidth, "7", "7", false},
         EditCase{"WidthSignWithoutDigits", kBlackMarkWidth, "-", "5", true},
         EditCase{"PrintAfterNegativeStaysAsTyped", kPrintAfterBlackMark, "-12", "-12", false},

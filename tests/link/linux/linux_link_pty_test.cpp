@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,6 +222,7 @@ TEST(LinuxLinkAccess, APermissionRefusalNamesTheUdevRule) {
 class FailingIo : public DeviceIo {
  public:
   std::atomic<int> readFailures{0};
+  std::atomic<int> emptyReads{0};  // as usblp's for an empty USB packet
   std::atomic<int> reads{0};
   std::atomic<int> writeError{0};  // errno of every write while nonzero
 
@@ -230,6 +232,10 @@ class FailingIo : public DeviceIo {
       --readFailures;
       errno = EIO;
       return -1;
+    }
+    if (emptyReads > 0) {
+      --emptyReads;
+      return 0;
     }
     return DeviceIo::read(fd, buffer, size);
   }
@@ -273,6 +279,32 @@ TEST_F(LinuxLinkPty, FailingReadsDoNotStarveTheSilence) {
   printer.send({0xEE});  // keeps the node readable, so every read fails
   ASSERT_TRUE(sink.waitForMessages(1));
   EXPECT_EQ(sink.messages()[0].bytes, statedLonger);
+}
+
+// Only a terminal that reads nothing has been hung up: a printer-class node reads 0 bytes for an
+// empty USB packet and goes on. A named pipe stands in for one: no terminal, and it never ends
+// while the link holds it open for writing too.
+TEST(LinuxLinkPrinterClass, AnEmptyReadIsNotAHangUp) {
+  char directory[] = "/tmp/z3mq-lp-XXXXXX";
+  ASSERT_NE(::mkdtemp(directory), nullptr);
+  const std::string node = std::string(directory) + "/lp0";
+  ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+  FailingIo io;
+  io.emptyReads = 1;
+  RecordingSink sink;
+  LinuxLink link;
+  link.setMessageSink(&sink);
+  link.setDeviceIo(io);
+  ASSERT_EQ(link.openPath(node, PrinterFamily::Q470, LinkKind::ActualUsb), 1);
+  const UniqueFd printer(::open(node.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_EQ(::write(printer.get(), kFramedAnswer.data(), kFramedAnswer.size()),
+            static_cast<ssize_t>(kFramedAnswer.size()));
+
+  EXPECT_TRUE(sink.waitForMessages(1));
+  EXPECT_TRUE(sink.endings().empty());
+  link.close();
+  ::unlink(node.c_str());
+  ::rmdir(directory);
 }
 
 TEST_F(LinuxLinkPty, NoiseHoldingAStartDoesNotHoldBackTheNextAnswer) {

@@ -3,6 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
 namespace z3mq::testing {
 
 void UmockdevTest::SetUp() {
@@ -42,6 +50,22 @@ void UmockdevTest::hangUp(const std::string& devnode) {
 
 void UmockdevTest::uevent(const std::string& syspath, const char* action) {
   umockdev_testbed_uevent(testbed_, syspath.c_str(), action);
+}
+
+void UmockdevTest::unplug(const std::string& syspath) {
+  uevent(syspath, "remove");
+  // As the kernel does, the device's children go first: the node, then the interface.
+  char* root = umockdev_testbed_get_root_dir(testbed_);
+  std::vector<std::string> devices;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root + syspath)) {
+    if (entry.path().filename() == "uevent") devices.push_back(entry.path().parent_path());
+  }
+  std::sort(devices.begin(), devices.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& device : devices) {
+    umockdev_testbed_remove_device(testbed_, device.substr(std::strlen(root)).c_str());
+  }
+  g_free(root);
 }
 
 }  // namespace z3mq::testing

@@ -22,6 +22,10 @@ class UmockdevTest : public ::testing::Test {
   // The device goes away as the kernel shows it to an open node: the node is hung up.
   void hangUp(const std::string& devnode);
   void uevent(const std::string& syspath, const char* action);
+  // The device is pulled out: it goes, with everything under it, and says so. The testbed keeps
+  // the pseudo-terminal of its node, for a device plugged in again to take (described without
+  // an "N:" line).
+  void unplug(const std::string& syspath);
 
   UMockdevTestbed* testbed_ = nullptr;
 };
