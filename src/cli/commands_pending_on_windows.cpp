@@ -7,7 +7,8 @@
 
 namespace z3mq {
 
-ExitCode runDoctor(bool, std::chrono::milliseconds, std::chrono::milliseconds, std::ostream&) {
+ExitCode runDoctor(const PrinterTarget*, bool, std::chrono::milliseconds, std::chrono::milliseconds,
+                   std::ostream&) {
   throw CliError(ExitCode::BadInput, "doctor is not available in z3mq.exe yet");
 }
 

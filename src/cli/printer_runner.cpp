@@ -3,20 +3,16 @@
 #include <cstdio>
 #include <thread>
 
+#include "cli/interruption.h"
 #include "cli/printer_channel.h"
 #include "cli/trace.h"
+#include "codec/text.h"
 #include "link/device_link.h"
 #include "settings/document_error.h"
 #include "settings/settings_file.h"
 
 namespace z3mq {
 namespace {
-
-std::string joined(const std::vector<std::string>& texts) {
-  std::string text;
-  for (const std::string& part : texts) text += (text.empty() ? "" : "; ") + part;
-  return text;
-}
 
 std::string knownIdsText() {
   std::string text;
@@ -70,6 +66,7 @@ std::vector<PrinterTarget> attachedTargets() {
 
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
                            const PrinterCommand& command) {
+  takeInterruptsBetweenRequests();
   std::vector<std::string> diagnostics;
   const std::unique_ptr<DeviceLink> link =
       makeDeviceLink([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
@@ -83,7 +80,7 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   report.devicePath = link->session().devicePath;
   if (opened == 0) {
     report.code = ExitCode::NoPrinter;
-    report.error = !diagnostics.empty() ? joined(diagnostics)
+    report.error = !diagnostics.empty() ? joinedText(diagnostics, "; ")
                    : target != nullptr  ? "cannot open " + target->path
                                         : "no printer found (known USB ids: " + knownIdsText() +
                                              "); without one, z3mq-printer-sim gives a "
