@@ -192,6 +192,7 @@ TEST_P(PrinterEndsTheCommand, NamesTheStepAndWhatAWriteLeftBehind) {
     running.interrupt();
   }
   const ClientResult result = running.finish();
+  sim.terminate();  // it serves on, gone or not, until it is stopped
 
   EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
