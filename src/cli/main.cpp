@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "cli/settings_commands.h"
 #include "cli/trace.h"
 #include "codec/code_page.h"
+#include "codec/text.h"
 #include "link/device_link.h"
 #include "settings/document_error.h"
 #include "settings/settings_file.h"
@@ -117,6 +119,17 @@ int runMonitorCommand(const Options& options) {
       runMonitor(target ? &*target : nullptr, options.json, trace.get(), std::cout, std::cerr));
 }
 
+// "list, info, ... or doctor (z3mq --help tells more)": every command the client knows.
+std::string commandList(CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    names.push_back(command->get_name());
+  }
+  const std::string last = names.back();
+  names.pop_back();
+  return joinedText(names, ", ") + " or " + last + " (z3mq --help tells more)";
+}
+
 // Whether --json was asked for, when the command line could not be parsed.
 bool wantsJson(int argc, char** argv) {
   return std::find(argv + 1, argv + argc, std::string_view("--json")) != argv + argc;
@@ -140,14 +153,14 @@ int run(int argc, char** argv) {
   auto* device = app.add_option("--device", options.device,
                                 "open this node instead of the first discovered printer");
   app.add_option("--family", options.family, "printer family behind --device")
-      ->check(CLI::IsMember({"q470", "z3m"}))
+      ->transform(CLI::IsMember({"q470", "z3m"}, CLI::ignore_case))
       ->needs(device);
   app.add_option("--link", options.link,
                  "link kind behind --device (default: " + std::string(linkKindRuleText()) + ")")
-      ->check(CLI::IsMember({"cdc", "usb"}))
+      ->transform(CLI::IsMember({"cdc", "usb"}, CLI::ignore_case))
       ->needs(device);
-  app.add_option("--timeout", options.timeoutMs, "milliseconds to wait for each answer")
-      ->check(CLI::NonNegativeNumber)
+  app.add_option("--timeout", options.timeoutMs, "milliseconds to wait for each answer (1 or more)")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()))
       ->capture_default_str();
   app.add_option("--settle", options.settleMs, "milliseconds to wait after opening a printer")
       ->check(CLI::NonNegativeNumber)
@@ -200,14 +213,17 @@ int run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // CLI11 says "A subcommand is required" for a command it does not know, too.
+    // CLI11 says "A subcommand is required" for a command it does not know, too; the word it
+    // did not know is left over.
     const bool noCommand =
         dynamic_cast<const CLI::RequiredError*>(&error) != nullptr && app.get_subcommands().empty();
     if (noCommand || (error.get_exit_code() != 0 && wantsJson(argc, argv))) {
-      const std::string message = noCommand ? "a command is needed: list, info, read, write, "
-                                              "print-setting-page, print-ascii or monitor "
-                                              "(z3mq --help tells more)"
-                                            : error.what();
+      const std::vector<std::string> unknown = app.remaining();
+      const std::string message = !noCommand ? error.what()
+                                  : unknown.empty()
+                                      ? "a command is needed: " + commandList(app)
+                                      : "unknown command \"" + unknown.front() +
+                                            "\"; the commands are: " + commandList(app);
       reportError(message, ExitCode::BadInput, "", wantsJson(argc, argv), std::cout, std::cerr);
       return exitStatus(ExitCode::BadInput);
     }
@@ -228,8 +244,9 @@ int run(int argc, char** argv) {
     if (list->parsed()) return listPrinters(options.json);
     if (backups->parsed()) return listBackupsCommand(options.json, std::cout);
     if (doctor->parsed()) {
-      return exitStatus(
-          runDoctor(options.json, std::chrono::milliseconds(options.settleMs), timeout, std::cout));
+      const std::optional<PrinterTarget> target = chosenTarget(options);
+      return exitStatus(runDoctor(target ? &*target : nullptr, options.json,
+                                  std::chrono::milliseconds(options.settleMs), timeout, std::cout));
     }
     if (monitor->parsed()) return runMonitorCommand(options);
     if (info->parsed()) return runPrinterCommand(options, infoCommand(timeout));
@@ -254,6 +271,10 @@ int run(int argc, char** argv) {
     reportError(error.what(), error.code(), "", options.json, std::cout, std::cerr);
     return exitStatus(error.code());
   } catch (const DocumentError& error) {
+    reportError(error.what(), ExitCode::BadInput, "", options.json, std::cout, std::cerr);
+    return exitStatus(ExitCode::BadInput);
+  } catch (const std::exception& error) {
+    // Whatever a file or the system throws still ends in a message a script can read.
     reportError(error.what(), ExitCode::BadInput, "", options.json, std::cout, std::cerr);
     return exitStatus(ExitCode::BadInput);
   }

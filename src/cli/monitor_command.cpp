@@ -50,9 +50,19 @@ ExitCode runMonitor(const PrinterTarget* target, bool json, Trace* trace, std::o
     out << (json ? value.dump() : text) << std::endl;
   };
 
+  // What the monitor says about itself: with --json one object a line like the events, so that
+  // a reader of standard output sees everything in one format.
+  const auto notice = [&](const std::string& text) {
+    if (json) {
+      print(text, Json{{"event", "notice"}, {"text", text}});
+    } else {
+      err << "z3mq: " << text << std::endl;
+    }
+  };
+
   const std::unique_ptr<DeviceEventWait> events = makeDeviceEventWait();
   if (const std::string_view reason = events->notWatchingReason(); !reason.empty()) {
-    err << "z3mq: " << reason << "; no device events" << std::endl;
+    notice(std::string(reason) + "; no device events");
   }
 
   std::vector<std::string> diagnostics;
@@ -65,10 +75,10 @@ ExitCode runMonitor(const PrinterTarget* target, bool json, Trace* trace, std::o
                          ? link->openPath(target->path, target->family, target->linkKind)
                          : link->open();
   if (opened != 0) {
-    err << "z3mq: watching " << link->session().devicePath << " for reports" << std::endl;
+    notice("watching " + link->session().devicePath + " for reports");
   } else {
-    for (const std::string& text : diagnostics) err << "z3mq: " << text << std::endl;
-    err << "z3mq: no printer open; device events only" << std::endl;
+    for (const std::string& text : diagnostics) notice(text);
+    notice("no printer open; device events only");
   }
 
   while (const auto arrived = events->next()) {

@@ -2,8 +2,10 @@
 
 #include <thread>
 
+#include "cli/interruption.h"
 #include "cli/printer_channel.h"
 #include "cli/trace.h"
+#include "codec/text.h"
 #include "link/connection_findings.h"
 #include "link/device_link.h"
 #include "settings/document_error.h"
@@ -11,12 +13,6 @@
 
 namespace z3mq {
 namespace {
-
-std::string joined(const std::vector<std::string>& texts) {
-  std::string text;
-  for (const std::string& part : texts) text += (text.empty() ? "" : "; ") + part;
-  return text;
-}
 
 // Both families ignore the other's requests, so silence is what a wrong --family looks like.
 std::string wrongFamilyHint(PrinterFamily given) {
@@ -60,6 +56,7 @@ std::vector<PrinterTarget> attachedTargets() {
 
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
                            const PrinterCommand& command) {
+  takeInterruptsBetweenRequests();
   std::vector<std::string> diagnostics;
   const std::unique_ptr<DeviceLink> link =
       makeDeviceLink([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
@@ -74,12 +71,11 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   report.devicePath = link->session().devicePath;
   if (opened == 0) {
     report.code = ExitCode::NoPrinter;
-    report.error = !diagnostics.empty() ? joined(diagnostics)
-                   : target != nullptr
-                       ? "cannot open " + target->path
-                       : "no printer found (known USB ids: " + knownPrinterIdsText() +
-                             "); without one, z3mq-printer-sim gives a "
-                             "simulated printer for --device";
+    report.error = !diagnostics.empty() ? joinedText(diagnostics, "; ")
+                   : target != nullptr  ? "cannot open " + target->path
+                                        : "no printer found (known USB ids: " + knownPrinterIdsText() +
+                                             "); without one, z3mq-printer-sim gives a "
+                                             "simulated printer for --device";
     return report;
   }
   if (settings.trace != nullptr) {

@@ -31,13 +31,23 @@ PrinterFamily familyOfKey(std::string_view key) {
 }
 
 Json readSettingsFile(const std::string& path) {
-  std::ifstream file(path);
+  std::error_code error;
+  if (std::filesystem::is_directory(pathFromUtf8(path), error)) {
+    throw DocumentError(path + ": is a directory; give the settings file made by \"z3mq read\"");
+  }
+  std::ifstream file(pathFromUtf8(path));
   if (!file) throw DocumentError(path + ": cannot be read (" + std::strerror(errno) + ")");
   return parseSettingsFile(file, path);
 }
 
 Json parseSettingsFile(std::istream& file, const std::string& name) {
-  Json document = Json::parse(file, nullptr, false);
+  Json document;
+  try {
+    document = Json::parse(file, nullptr, false);
+  } catch (const std::ios_base::failure&) {
+    // The stream library reports a failed read (EIO, EISDIR) by throwing.
+    throw DocumentError(name + ": cannot be read (" + std::strerror(errno) + ")");
+  }
   if (document.is_discarded()) {
     throw DocumentError(name + ": not a JSON document");
   }

@@ -252,6 +252,20 @@ INSTANTIATE_TEST_SUITE_P(
                       return d.dump(2);
                     },
                     "SSID"},
+        // No edit control can hold a control character, so no loaded text may bring one.
+        BadDocument{"NulInTheSsid",
+                    [](Json d) {
+                      d["printing"]["Printing system"]["Print density"] = "Level1 [85%]";
+                      d["network"]["WIFI Info"]["SSID"] = std::string("Shop\0Till", 9);
+                      return d.dump(2);
+                    },
+                    "network.WIFI Info.SSID: holds the control character U+0000"},
+        BadDocument{"DeleteInThePassword",
+                    [](Json d) {
+                      d["network"]["WIFI Info"]["Password"] = "geheim12\x7f";
+                      return d.dump(2);
+                    },
+                    "network.WIFI Info.Password: holds the control character U+007F"},
         BadDocument{"MissingNetworkGroup",
                     [](Json d) {
                       d["network"].erase("WIFI Info");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace z3mq::testing {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -81,6 +82,10 @@ void ChildProcess::terminate() {
   if (child_ > 0) ::kill(child_, SIGTERM);
 }
 
+void ChildProcess::interrupt() {
+  if (child_ > 0) ::kill(child_, SIGINT);
+}
+
 bool ChildProcess::waitFor(const std::string& stream, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + bound_;
   while (stream.find(text) == std::string::npos) {
@@ -110,8 +115,13 @@ ClientResult runClient(const std::vector<std::string>& arguments) {
   return ClientProcess(arguments).finish();
 }
 
+std::string builtProgram(const char* variable, const char* built) {
+  const char* copy = std::getenv(variable);
+  return copy != nullptr && *copy != '\0' ? copy : built;
+}
+
 std::string clientPath() {
-  return Z3MQ_CLIENT_PATH;
+  return builtProgram("Z3MQ_TEST_CLIENT", Z3MQ_CLIENT_PATH);
 }
 
 ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bound) {

@@ -40,6 +40,8 @@ class ChildProcess {
   void closeOutput() { out_.reset(); }
   // Asks it to end with SIGTERM.
   void terminate();
+  // Ctrl-C.
+  void interrupt();
   // Waits, within the bound, for it to end, and gives what it said.
   ClientResult finish();
 
@@ -55,16 +57,20 @@ class ChildProcess {
   ClientResult result_;
 };
 
+// A built program: the copy that the variable names when it is set (a run as another user
+// that cannot reach the build tree), else the one in the build tree.
+std::string builtProgram(const char* variable, const char* built);
+std::string clientPath();
+
 // The built z3mq client.
 class ClientProcess : public ChildProcess {
  public:
   explicit ClientProcess(const std::vector<std::string>& arguments, ErrorTo errorTo = ErrorTo::Pipe)
-      : ChildProcess(Z3MQ_CLIENT_PATH, arguments, kClientBound, errorTo) {}
+      : ChildProcess(clientPath(), arguments, kClientBound, errorTo) {}
 };
 
 // Runs the built z3mq client with these arguments and waits, within a bound, for it to end.
 ClientResult runClient(const std::vector<std::string>& arguments);
-std::string clientPath();
 
 // Runs a program (found on PATH) with its arguments and waits, within the bound, for it to end.
 ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bound);

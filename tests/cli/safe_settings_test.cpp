@@ -73,7 +73,8 @@ TEST_P(ClientDiff, NamesEachDifferenceWithBothValues) {
 
   const bool equal = c.pointer == nullptr;
   EXPECT_EQ(text.status, equal ? 0 : 5) << text.err;
-  EXPECT_EQ(text.out, equal ? "" : std::string(c.line) + "\n");
+  EXPECT_EQ(text.out, equal ? "no differences: the printer holds the document's settings\n"
+                            : std::string(c.line) + "\n");
   const Json list = Json::parse(json.out);
   ASSERT_EQ(list.size(), equal ? 0U : 1U) << json.out;
   if (equal) return;
@@ -267,6 +268,30 @@ TEST_F(SafeSettingsTest, AWriteThatCannotBeReadBackSaysSo) {
       << write.err;
   EXPECT_NE(write.out.find("wrote the printing settings to Q470 SN "), std::string::npos)
       << write.out;
+}
+
+// A group the printer has no module for is named, left unwritten, and no error: the rest is
+// written as the window's WRITE would.
+TEST_F(SafeSettingsTest, GroupsThePrinterLacksAreNamedAndNotWritten) {
+  ServedPrinter wifi(simOptions(PrinterFamily::Q470, "V1.00 USEW"));
+  const Json wifiGroup = readDocument(wifi, PrinterFamily::Q470)["network"]["WIFI Info"];
+  ServedPrinter printer(simOptions(PrinterFamily::Q470, "V1.00 USE"));
+  Json document = readDocument(printer, PrinterFamily::Q470);
+  document["network"]["WIFI Info"] = wifiGroup;
+  document["printing"]["Serial Settings"]["Baudrate"] = "9600";
+  const std::string path = writeFile("s.json", document.dump());
+  const std::string warning =
+      "network.WIFI Info: not written; this printer (USE) has no Wi-Fi module";
+
+  const ClientResult text = client(printer, PrinterFamily::Q470, {"write", path});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("warning: " + warning), std::string::npos) << text.out;
+  const ClientResult json = client(printer, PrinterFamily::Q470, {"--json", "write", path});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(Json::parse(json.out)["notWritten"], Json::array({warning})) << json.out;
+  printer.inspect([](const SimulatedPrinter& sim) {
+    for (const SimEvent& event : sim.events()) EXPECT_FALSE(event.text.starts_with("WriteWifi"));
+  });
 }
 
 // A backup is the document the printer held: writing it puts the printer back.

@@ -204,6 +204,33 @@ TEST(NetworkWrite, ATextReadWithUndecodableBytesIsRefusedAndAHangulOneTravelsBac
             concat(hex("04 08 EA B0 80 41"), "12345678"));
 }
 
+// CP949 holds every control character, so only this check keeps one off the wire: each text
+// field in turn, sent and not sent.
+TEST(NetworkWrite, ControlCharactersAreRefusedNamingTheField) {
+  struct Field {
+    std::string* (*text)(NetworkSettings&);
+    const char* label;
+    const char* sentBy;  // a capability code whose WRITE sends it
+  };
+  const Field fields[] = {
+      {[](NetworkSettings& s) { return &s.wifi.ssid; }, "SSID", "USSW"},
+      {[](NetworkSettings& s) { return &s.wifi.password; }, "Password", "USEW"},
+      {[](NetworkSettings& s) { return &s.bluetooth.deviceName; }, "Device name", "USEB"},
+      {[](NetworkSettings& s) { return &s.bluetooth.pinCode; }, "PIN-Code", "USSB"}};
+  for (const Field& field : fields) {
+    for (const auto& [control, code] :
+         {std::pair{std::string("A\0B", 3), "U+0000"}, std::pair{std::string("\tAB"), "U+0009"},
+          std::pair{std::string("AB\x1f"), "U+001F"}, std::pair{std::string("AB\x7f"), "U+007F"}}) {
+      NetworkSettings settings;
+      *field.text(settings) = control;
+      EXPECT_EQ(firstUnencodableNetworkText(field.sentBy, settings),
+                "The " + std::string(field.label) + " contains the control character " + code +
+                    ", which a printer text cannot hold");
+      EXPECT_EQ(firstUnencodableNetworkText("USE", settings), std::nullopt) << "not sent";
+    }
+  }
+}
+
 struct CapabilityCase {
   const char* name;
   const char* code;

@@ -10,6 +10,7 @@
 #include "framed/hex.h"
 #include "framed/page_fields.h"
 #include "framed/print_settings_page_ids.h"
+#include "framed/q470_harness.h"
 #include "support/fake_link.h"
 #include "ui/dialog_observer.h"
 #include "ui/headless/recording_message_boxes.h"
@@ -29,7 +30,8 @@ class PrintSettingsPageTest : public testing::Test {
 
   FakeLink link;
   RecordingMessageBoxes boxes;
-  PrintSettingsPage page{link, boxes};
+  test::TestQ470Window window;
+  PrintSettingsPage page{link, window, boxes};
   Dialog& d = page.dialog();
 };
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,14 +53,52 @@ void configureTty(int fd) {
   ::tcflush(fd, TCIOFLUSH);
 }
 
+// What a path that is not a character device is, for the refusal; nullptr for a device.
+const char* notADeviceText(mode_t mode) {
+  if (S_ISCHR(mode)) return nullptr;
+  if (S_ISREG(mode)) return "a regular file";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a device";
+}
+
+void refuseAsNoDevice(const std::string& path, const char* what, const Diagnostics& diagnostics) {
+  if (diagnostics) {
+    diagnostics("cannot open " + path + ": it is " + what +
+                ", not a printer's device node (such as /dev/ttyACM0 or /dev/usb/lp0)");
+  }
+}
+
+// Checked on the open descriptor, so that nothing can swap the path in between; opening a file
+// for reading and writing changes nothing in it.
+bool isCharacterDevice(int fd, const std::string& path, const Diagnostics& diagnostics) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return false;
+  const char* what = notADeviceText(status.st_mode);
+  if (what != nullptr) refuseAsNoDevice(path, what, diagnostics);
+  return what == nullptr;
+}
+
 }  // namespace
 
-UniqueFd openPrinterNode(const std::string& path, const Diagnostics& diagnostics) {
-  UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+void CloseNode::operator()(int fd) const {
+  if (::isatty(fd)) ::ioctl(fd, TIOCNXCL);
+  ::close(fd);
+}
+
+NodeFd openPrinterNode(const std::string& path, const Diagnostics& diagnostics) {
+  NodeFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid() && errno == EISDIR) {
+    refuseAsNoDevice(path, notADeviceText(S_IFDIR), diagnostics);
+    return {};
+  }
   if (!fd.valid()) {
     reportOpenFailure(path, errno, diagnostics);
     return {};
   }
+  if (!isCharacterDevice(fd.get(), path, diagnostics)) return {};
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     reportOpenFailure(path, errno, diagnostics);
     return {};

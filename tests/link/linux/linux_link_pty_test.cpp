@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -179,6 +182,50 @@ TEST_F(LinuxLinkPty, ASecondInstanceFindsTheNodeBusy) {
   ASSERT_EQ(otherDiagnostics.size(), 1u);
   EXPECT_NE(otherDiagnostics[0].find("in use by another program"), std::string::npos);
   EXPECT_NE(otherDiagnostics[0].find(printer.path()), std::string::npos);
+}
+
+// Exclusive mode belongs to the tty and outlives our descriptor while the printer's end is open;
+// left set, it refuses every later open but root's, so the flag itself is asked for.
+TEST_F(LinuxLinkPty, EveryCloseTakesBackExclusiveMode) {
+  const auto exclusive = [this] {
+    const UniqueFd slave(::open(printer.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    int on = 1;  // a refused open is the mode at work
+    if (slave.valid()) ::ioctl(slave.get(), TIOCGEXCL, &on);
+    return on != 0;
+  };
+  ASSERT_EQ(open(), 1);
+  EXPECT_TRUE(exclusive());
+  link.close();
+  EXPECT_FALSE(exclusive()) << "after close()";
+
+  {
+    LinuxLink other;
+    ASSERT_EQ(other.openPath(printer.path(), PrinterFamily::Z3M, LinkKind::SerialEmulate), 1);
+  }
+  EXPECT_FALSE(exclusive()) << "after the destructor";
+  ASSERT_EQ(open(), 1) << "the next open";
+}
+
+TEST(LinuxLinkAccess, AnythingButADeviceIsRefusedUntouched) {
+  char directory[] = "/tmp/z3mq-not-a-printer-XXXXXX";
+  ASSERT_NE(::mkdtemp(directory), nullptr);
+  const std::string file = std::string(directory) + "/victim.json";
+  const std::string pipe = std::string(directory) + "/fifo";
+  { std::ofstream(file) << "{}"; }
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const auto& [path, what] : {std::pair<std::string, std::string>{file, "a regular file"},
+                                   {directory, "a directory"},
+                                   {pipe, "a named pipe"}}) {
+    std::vector<std::string> diagnostics;
+    LinuxLink link([&](std::string_view text) { diagnostics.emplace_back(text); });
+    EXPECT_EQ(link.openPath(path, PrinterFamily::Q470, LinkKind::SerialEmulate), 0) << path;
+    link.write(kLegacyInfo);
+    ASSERT_EQ(diagnostics.size(), 1u) << path;
+    EXPECT_NE(diagnostics[0].find(path + ": it is " + what), std::string::npos) << diagnostics[0];
+  }
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{}");
+  std::filesystem::remove_all(directory);
 }
 
 TEST_F(LinuxLinkPty, AFailedOpenLeavesNoPortAndWritesNothing) {
