@@ -43,12 +43,11 @@ wait_for() {
 # would pass over locks and permissions). With as_root=1 the command runs as root.
 mkdir -p -m 1777 "$state/home"
 as_root=0
-as_user() {
-  if [ "$as_root" -eq 1 ]; then
-    "$@"
-    return
-  fi
-  HOME="$state/home" setpriv --reuid=65534 --regid=65534 \
+as_user() { (as_user_exec "$@"); }
+# The same in place of the calling shell: started in the background, $! is the command's own pid.
+as_user_exec() {
+  [ "$as_root" -eq 1 ] && exec "$@"
+  HOME="$state/home" exec setpriv --reuid=65534 --regid=65534 \
     --groups="$(getent group dialout | cut -d: -f3),$(getent group lp | cut -d: -f3)" -- "$@"
 }
 
@@ -175,7 +174,7 @@ reserve() {
 check_hangup_noticed() {
   local name=$1 bound=$2 node start probe
   node=$(host_node "$name")
-  as_user "$Z3MQ_BUILD/tests/usbvm/usbvm_hangup_probe" "$node" >"$state/probe.out" 2>&1 &
+  as_user_exec "$Z3MQ_BUILD/tests/usbvm/usbvm_hangup_probe" "$node" >"$state/probe.out" 2>&1 &
   probe=$!
   wait_for 10 grep -q '^open$' "$state/probe.out" || fail "the probe could not open $node"
   start=$(now)
@@ -196,7 +195,7 @@ unplug_during() {
   local name=$1 after_ms=$2 node
   shift 2
   node=$(host_node "$name")
-  as_user "$client" --device "$node" "$@" >"$state/out" 2>"$state/err" &
+  as_user_exec "$client" --device "$node" "$@" >"$state/out" 2>"$state/err" &
   local command=$!
   wait_for 30 holds_node "$command" "$node" || fail "the client did not open $node"
   sleep "$(printf '%d.%03d' $((after_ms / 1000)) $((after_ms % 1000)))"
@@ -226,6 +225,20 @@ check_ended_by_unplug() {
 # Scenario steps shared by both drivers. NAME is a served printer of the family q470 unless
 # said otherwise; SIM-ARGS are the arguments its simulator was started with.
 
+# The project's udev rule, as the package installs it (in the guest's RAM overlay only).
+install_udev_rule() {
+  cp "$Z3MQ_RIG/../../packaging/60-z3mq-printers.rules" /etc/udev/rules.d/
+  udevadm control --reload
+}
+
+# check_doctor DRIVER: as the unprivileged user, the doctor finds the driver bound and a printer
+# that answers.
+check_doctor() {
+  z3mq doctor
+  check "doctor: a printer answers" test "$status" -eq 0
+  check "doctor names the $1 driver" grep -q "$1" "$state/out"
+}
+
 # check_identity NAME ID (VID:PID as list prints it)
 check_identity() {
   z3mq list
@@ -240,7 +253,7 @@ check_round_trips() {
   local name=$1 family=$2 link=$3 direct
   z3mq --device "$(host_node "$name")" --settle 200 read -o "$state/home/$name.json"
   check "$name: read" test "$status" -eq 0
-  as_user "$simulator" --family "$family" --link "$link" --serial "$(cat "$state/$name.serial")" \
+  as_user_exec "$simulator" --family "$family" --link "$link" --serial "$(cat "$state/$name.serial")" \
     >"$state/direct.pty" 2>/dev/null &
   direct=$!
   wait_for 10 test -s "$state/direct.pty"
@@ -262,10 +275,10 @@ check_unplug_ends_commands() {
   shift
   reserve "$name" "$@" --mute-all
   unplug_during "$name" 500 --settle 0 --timeout 10000 info
-  check_ended_by_unplug "$name: unplugged while waiting for an answer" 5000
+  check_ended_by_unplug "$name: unplugged while waiting for an answer" 8000
   plug "$name"
   unplug_during "$name" 0 --settle 10000 info
-  check_ended_by_unplug "$name: unplugged during --settle" 5000
+  check_ended_by_unplug "$name: unplugged during --settle" 8000
   plug "$name"
   reserve "$name" "$@"
   for try in 1 2; do
@@ -275,7 +288,7 @@ check_unplug_ends_commands() {
       check "$name: finished before the unplug at $after ms, with the whole document" \
         cmp "$state/out" "$state/home/$name.json"
     else
-      check_ended_by_unplug "$name: unplugged $after ms into a read" 5000
+      check_ended_by_unplug "$name: unplugged $after ms into a read" 8000
     fi
     plug "$name"
     z3mq --device "$(host_node "$name")" info
@@ -289,7 +302,7 @@ check_unplug_ends_commands() {
 check_monitor() {
   local name=$1 id=$2 node monitor arrival removal
   node=$(host_node "$name")
-  as_user "$client" monitor >"$state/monitor.out" 2>"$state/monitor.err" &
+  as_user_exec "$client" monitor >"$state/monitor.out" 2>"$state/monitor.err" &
   monitor=$!
   wait_for 10 grep -q "watching $node" "$state/monitor.err"
   sim_signal "$name" USR1

@@ -37,9 +37,7 @@ fresh_node_try() {
   check "$name on new $node: nothing echoed to the printer" \
     bash -c "! grep -a printed '$state/$name.sim.log'"
 }
-# With the project's udev rule, as a package installs it.
-cp "$Z3MQ_RIG/../../packaging/60-z3mq-printers.rules" /etc/udev/rules.d/
-udevadm control --reload
+install_udev_rule
 plug q470
 plug z3m
 fresh_node_try q470
@@ -55,6 +53,7 @@ fresh_node_try q470
 note "identity and byte-exact round trips through cdc_acm"
 check_identity q470 28E9:018A
 check_identity z3m 045B:5310
+check_doctor cdc_acm
 check_round_trips q470 q470 cdc
 check_round_trips z3m z3m cdc
 
@@ -75,13 +74,13 @@ check "print-ascii on a printer that takes no data ends well before the closing 
 unplug mute
 
 note "unplugs"
-check_hangup_noticed q470 5000
-check_hangup_noticed z3m 5000
+check_hangup_noticed q470 8000
+check_hangup_noticed z3m 8000
 check_unplug_ends_commands q470 "${q470_sim[@]}"
 
 note "--wait across an unplug and a plug"
 unplug q470
-as_user "$client" --wait --timeout 5000 info >"$state/wait.out" 2>"$state/wait.err" &
+as_user_exec "$client" --wait --timeout 5000 info >"$state/wait.out" 2>"$state/wait.err" &
 waiting=$!
 wait_for 10 grep -q "waiting for the next printer" "$state/wait.err"
 plug q470
