@@ -144,13 +144,17 @@ unplug() {
   relay_stop "$1"
 }
 
-# Whether process $1 holds node $2 open.
-holds_node() { ls -l "/proc/$1/fd" 2>/dev/null | grep -q " -> $2\$"; }
+# Whether process $1 holds node $2 open, or has ended already.
+opened_or_ended() {
+  ls -l "/proc/$1/fd" 2>/dev/null | grep -q " -> $2\$" || ! kill -0 "$1" 2>/dev/null
+}
 
 # serve NAME SIMULATOR-ARGS...: starts a simulator for the printer (before plugging it in).
 serve() {
   local name=$1
   shift
+  # Gone before the start, so that only the new simulator's path can be read from it.
+  rm -f "$state/$name.pty"
   "$simulator" "$@" >"$state/$name.pty" 2>"$state/$name.sim.log" &
   echo $! >"$state/$name.sim"
   wait_for 10 test -s "$state/$name.pty" || fail "the simulator for $name did not start"
@@ -197,7 +201,7 @@ unplug_during() {
   node=$(host_node "$name")
   as_user_exec "$client" --device "$node" "$@" >"$state/out" 2>"$state/err" &
   local command=$!
-  wait_for 30 holds_node "$command" "$node" || fail "the client did not open $node"
+  wait_for 30 opened_or_ended "$command" "$node" || fail "the client did not open $node"
   sleep "$(printf '%d.%03d' $((after_ms / 1000)) $((after_ms % 1000)))"
   local start
   start=$(now)
@@ -251,6 +255,7 @@ check_identity() {
 # the same simulated printer on a pseudo-terminal, and writing it back is verified.
 check_round_trips() {
   local name=$1 family=$2 link=$3 direct
+  rm -f "$state/direct.pty"
   z3mq --device "$(host_node "$name")" --settle 200 read -o "$state/home/$name.json"
   check "$name: read" test "$status" -eq 0
   as_user_exec "$simulator" --family "$family" --link "$link" --serial "$(cat "$state/$name.serial")" \
@@ -282,7 +287,7 @@ check_unplug_ends_commands() {
   plug "$name"
   reserve "$name" "$@"
   for try in 1 2; do
-    after=$((RANDOM % 1500))
+    after=$((RANDOM % 400))
     unplug_during "$name" "$after" --settle 0 --timeout 10000 read
     if [ "$status" -eq 0 ]; then
       check "$name: finished before the unplug at $after ms, with the whole document" \

@@ -92,6 +92,8 @@ check "--wait names the printer's node" grep -q "== $(host_node q470)" "$state/w
 check_monitor q470 'VID_28E9&PID_018A'
 
 note "the window's search workflow with the real hot-plug monitor"
+# It starts with no printer attached.
+unplug q470
 unplug z3m
 Z3MQ_USBVM_PLUG="bash -c 'source $Z3MQ_RIG/rig.sh; plug z3m'" \
   Z3MQ_USBVM_UNPLUG="bash -c 'source $Z3MQ_RIG/rig.sh; unplug z3m'" \
