@@ -73,7 +73,7 @@ int LinuxLink::close() {
   ending_.retire(std::move(worker_), sink());
   {
     std::lock_guard lock(portMutex_);
-    port_.reset();
+    closePrinterNode(port_);
   }
   session().opened = 0;
   return 0;
