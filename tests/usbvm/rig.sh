@@ -217,13 +217,9 @@ unplug_during() {
 # message names the step.
 check_ended_by_unplug() {
   local what=$1 bound=$2
-  check "$what: fails (status $status)" test "$status" -ne 0
-  if [ "$status" -eq 8 ]; then
-    check "$what: says the printer went away" grep -q "the printer went away while" "$state/err"
-    check "$what: at once ($took_ms ms after the unplug)" test "$took_ms" -le "$bound"
-  else
-    note "$what: the client does not end on a hang-up yet (status $status after $took_ms ms)"
-  fi
+  check "$what: exits 8 (status $status)" test "$status" -eq 8
+  check "$what: says the printer went away" grep -q "the printer went away while" "$state/err"
+  check "$what: at once ($took_ms ms after the unplug)" test "$took_ms" -le "$bound"
 }
 
 # Scenario steps shared by both drivers. NAME is a served printer of the family q470 unless
