@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -329,29 +330,31 @@ TEST_F(LinuxLinkPty, FailingReadsDoNotStarveTheSilence) {
 }
 
 // Only a terminal that reads nothing has been hung up: a printer-class node reads 0 bytes for an
-// empty USB packet and goes on. A named pipe stands in for one: no terminal, and it never ends
-// while the link holds it open for writing too.
+// empty USB packet and goes on. /dev/null stands in for one: a character device and no terminal,
+// whose reads give an empty packet, then the answer, then nothing more.
+class PrinterClassIo : public DeviceIo {
+ public:
+  ssize_t read(int, void* buffer, std::size_t size) override {
+    if (reads_++ != 1 || size < kFramedAnswer.size()) return 0;
+    std::copy(kFramedAnswer.begin(), kFramedAnswer.end(), static_cast<std::uint8_t*>(buffer));
+    return static_cast<ssize_t>(kFramedAnswer.size());
+  }
+
+ private:
+  std::atomic<int> reads_{0};
+};
+
 TEST(LinuxLinkPrinterClass, AnEmptyReadIsNotAHangUp) {
-  char directory[] = "/tmp/z3mq-lp-XXXXXX";
-  ASSERT_NE(::mkdtemp(directory), nullptr);
-  const std::string node = std::string(directory) + "/lp0";
-  ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
-  FailingIo io;
-  io.emptyReads = 1;
+  PrinterClassIo io;
   RecordingSink sink;
   LinuxLink link;
   link.setMessageSink(&sink);
   link.setDeviceIo(io);
-  ASSERT_EQ(link.openPath(node, PrinterFamily::Q470, LinkKind::ActualUsb), 1);
-  const UniqueFd printer(::open(node.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-  ASSERT_EQ(::write(printer.get(), kFramedAnswer.data(), kFramedAnswer.size()),
-            static_cast<ssize_t>(kFramedAnswer.size()));
+  ASSERT_EQ(link.openPath("/dev/null", PrinterFamily::Q470, LinkKind::ActualUsb), 1);
 
   EXPECT_TRUE(sink.waitForMessages(1));
   EXPECT_TRUE(sink.endings().empty());
   link.close();
-  ::unlink(node.c_str());
-  ::rmdir(directory);
 }
 
 TEST_F(LinuxLinkPty, NoiseHoldingAStartDoesNotHoldBackTheNextAnswer) {
