@@ -68,6 +68,16 @@ std::optional<Message> PrinterChannel::next(MessageKind kind, Deadline deadline)
   }
 }
 
+void PrinterChannel::settle(std::chrono::milliseconds span) {
+  const Deadline end = std::chrono::steady_clock::now() + span;
+  std::unique_lock lock(mutex_);
+  while (!gone_ && !interruptRequested()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end) return;
+    arrived_.wait_until(lock, std::min(end, now + kInterruptLook));
+  }
+}
+
 bool PrinterChannel::reopen() {
   if (!reopen_) return false;
   const bool opened = reopen_();

@@ -38,6 +38,10 @@ class PrinterChannel final : public MessageSink {
   // it has gone away, Interrupted (before anything of it is written) after Ctrl-C.
   void send(std::span<const std::uint8_t> bytes, bool expectsAnswer);
 
+  // Waits this long after the open, as printers want, but no longer once the printer has gone or
+  // Ctrl-C was pressed: the next request then says so at once.
+  void settle(std::chrono::milliseconds span);
+
   // The next received message of this kind, or nullopt when none has come by the deadline.
   // Messages of other kinds received before it are passed over. Throws CliError(PrinterGone) as
   // soon as the link reports that the printer went away, and CliError(Interrupted) after Ctrl-C,

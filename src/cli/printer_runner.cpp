@@ -72,17 +72,18 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   if (opened == 0) {
     report.code = ExitCode::NoPrinter;
     report.error = !diagnostics.empty() ? joinedText(diagnostics, "; ")
-                   : target != nullptr  ? "cannot open " + target->path
-                                        : "no printer found (known USB ids: " + knownPrinterIdsText() +
-                                             "); without one, z3mq-printer-sim gives a "
-                                             "simulated printer for --device";
+                   : target != nullptr
+                       ? "cannot open " + target->path
+                       : "no printer found (known USB ids: " + knownPrinterIdsText() +
+                             "); without one, z3mq-printer-sim gives a "
+                             "simulated printer for --device";
     return report;
   }
   if (settings.trace != nullptr) {
     settings.trace->note("opened " + report.devicePath);
   }
   // Printers want a moment after the port opens, as the window gives them.
-  std::this_thread::sleep_for(settings.settle);
+  channel.settle(settings.settle);
   channel.setReopen([&link, &open, &settings] {
     link->close();
     if (open() == 0) return false;
