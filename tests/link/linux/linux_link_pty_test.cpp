@@ -27,6 +27,36 @@ namespace {
 
 using namespace z3mq::testing;
 
+// Reads or writes that fail the way a driver's do, a given number of times, then pass through.
+class FailingIo : public DeviceIo {
+ public:
+  std::atomic<int> readFailures{0};
+  std::atomic<int> emptyReads{0};  // as usblp's for an empty USB packet
+  std::atomic<int> reads{0};
+  std::atomic<int> writeError{0};  // errno of every write while nonzero
+
+  ssize_t read(int fd, void* buffer, std::size_t size) override {
+    ++reads;
+    if (readFailures > 0) {
+      --readFailures;
+      errno = EIO;
+      return -1;
+    }
+    if (emptyReads > 0) {
+      --emptyReads;
+      return 0;
+    }
+    return DeviceIo::read(fd, buffer, size);
+  }
+  ssize_t write(int fd, const void* bytes, std::size_t size) override {
+    if (writeError != 0) {
+      errno = writeError;
+      return -1;
+    }
+    return DeviceIo::write(fd, bytes, size);
+  }
+};
+
 class LinuxLinkPty : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,6 +83,7 @@ class LinuxLinkPty : public ::testing::Test {
   std::vector<std::string> diagnostics;
   PtyPrinter printer;
   RecordingSink sink;
+  FailingIo io;  // before the link, whose worker may still be reading through it as it closes
   LinuxLink link{[this](std::string_view text) { diagnostics.emplace_back(text); }};
 };
 
@@ -266,42 +297,11 @@ TEST(LinuxLinkAccess, APermissionRefusalNamesTheUdevRule) {
   EXPECT_NE(diagnostics[0].find("packaging/60-z3mq-printers.rules"), std::string::npos);
 }
 
-// Reads or writes that fail the way a driver's do, a given number of times, then pass through.
-class FailingIo : public DeviceIo {
- public:
-  std::atomic<int> readFailures{0};
-  std::atomic<int> emptyReads{0};  // as usblp's for an empty USB packet
-  std::atomic<int> reads{0};
-  std::atomic<int> writeError{0};  // errno of every write while nonzero
-
-  ssize_t read(int fd, void* buffer, std::size_t size) override {
-    ++reads;
-    if (readFailures > 0) {
-      --readFailures;
-      errno = EIO;
-      return -1;
-    }
-    if (emptyReads > 0) {
-      --emptyReads;
-      return 0;
-    }
-    return DeviceIo::read(fd, buffer, size);
-  }
-  ssize_t write(int fd, const void* bytes, std::size_t size) override {
-    if (writeError != 0) {
-      errno = writeError;
-      return -1;
-    }
-    return DeviceIo::write(fd, bytes, size);
-  }
-};
-
 class LinuxLinkReadErrors : public LinuxLinkPty, public ::testing::WithParamInterface<int> {};
 
 // usblp reports a failed transfer once and carries on; a node failing many times in a row is
 // read again after a growing back-off, not in a busy loop.
 TEST_P(LinuxLinkReadErrors, AnAnswerAfterFailedReadsIsDelivered) {
-  FailingIo io;
   io.readFailures = GetParam();
   link.setDeviceIo(io);
   ASSERT_EQ(open(), 1);
@@ -318,7 +318,6 @@ INSTANTIATE_TEST_SUITE_P(Pty, LinuxLinkReadErrors, ::testing::Values(1, 12));
 // A packet whose N says more than it holds is complete only once a silence shows that nothing
 // more comes; a node that fails every read meanwhile must not keep that silence from falling due.
 TEST_F(LinuxLinkPty, FailingReadsDoNotStarveTheSilence) {
-  FailingIo io;
   link.setDeviceIo(io);
   ASSERT_EQ(open(), 1);
   const Bytes statedLonger{0x01, 0x02, 0x09, 0x00, 0x69, 0x00, 0x00, 0x03, 0x04};
@@ -375,7 +374,6 @@ class LinuxLinkWriteFailures : public LinuxLinkPty,
                                public ::testing::WithParamInterface<WriteFailureCase> {};
 
 TEST_P(LinuxLinkWriteFailures, AFailedWriteReturnsFalseWithinItsBound) {
-  FailingIo io;
   io.writeError = GetParam().error;
   link.setDeviceIo(io);
   ASSERT_EQ(open(), 1);
