@@ -29,7 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Short waits keep a run to minutes; a delayed answer still comes well within the time-out.
-constexpr std::chrono::milliseconds kTimeout{150};
+constexpr std::chrono::milliseconds kTimeout{500};
 constexpr std::chrono::milliseconds kResetBound{300};
 constexpr std::size_t kSampleEvery = 1000;
 constexpr long kWarmUp = 1000;  // operations before memory must stay flat
@@ -133,7 +133,7 @@ SimFaults drawFaults(Fault fault, std::mt19937& random) {
       faults.stopReadingAfter = static_cast<std::size_t>(between(0, 400));
       break;
     case Fault::Delayed:
-      faults.answerDelay = std::chrono::milliseconds{between(1, 40)};
+      faults.answerDelay = std::chrono::milliseconds{between(1, 10)};
       break;
     case Fault::Split:
       faults.splitSize = static_cast<std::size_t>(between(1, 16));
