@@ -1,7 +1,8 @@
 // z3mq-soak: thousands of the client's operations on simulated printers of both families, with
 // faults drawn at random, watching for failures nobody expects, settings lost or written wrong,
 // and memory, descriptors or threads that grow. Seeded: the same seed runs the same operations.
-// Usage: z3mq-soak [OPERATIONS [SEED]]; exit 0 when all is well, 1 when not, 2 when it cannot run.
+// Usage: z3mq-soak [OPERATIONS [SEED [TIMEOUT_MS]]]; exit 0 when all is well, 1 when not, 2 when it
+// cannot run.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Short waits keep a run to minutes; a delayed answer still comes well within the time-out.
-constexpr std::chrono::milliseconds kTimeout{500};
+constexpr std::chrono::milliseconds kDefaultTimeout{500};
 constexpr std::chrono::milliseconds kResetBound{300};
 constexpr std::size_t kSampleEvery = 1000;
 constexpr long kWarmUp = 1000;  // operations before memory must stay flat
@@ -191,15 +192,16 @@ struct Tally {
   long settingsWrong = 0;
 };
 
-PrinterCommand commandFor(Operation operation, const SettingsToWrite& settings, bool ascii) {
+PrinterCommand commandFor(Operation operation, const SettingsToWrite& settings, bool ascii,
+                          std::chrono::milliseconds timeout) {
   switch (operation) {
     case Operation::Identify:
-      return infoCommand(kTimeout);
+      return infoCommand(timeout);
     case Operation::Read:
-      return readCommand(kTimeout, {});
+      return readCommand(timeout, {});
     case Operation::Write:
       return writeCommand(
-          kTimeout, settings,
+          timeout, settings,
           {.force = true, .verify = true, .backup = false, .resetBound = kResetBound});
     case Operation::PrintPage:
       return ascii ? printAsciiCommand() : printSettingPageCommand();
@@ -207,7 +209,7 @@ PrinterCommand commandFor(Operation operation, const SettingsToWrite& settings, 
   return {};
 }
 
-int soak(long count, unsigned seed) {
+int soak(long count, unsigned seed, std::chrono::milliseconds timeout) {
   std::mt19937 random(seed);
   std::vector<BenchPrinter> printers = benchPrinters();
   Tally tally;
@@ -229,8 +231,8 @@ int soak(long count, unsigned seed) {
 
     auto pty = startSimulatedPrinterOnPty(options);
     const PrinterTarget target{pty->slavePath(), options.family, options.linkKind, true};
-    const PrinterReport report =
-        runOnPrinter(&target, {.settle = 0ms}, commandFor(operation, settings, index % 2 == 0));
+    const PrinterReport report = runOnPrinter(
+        &target, {.settle = 0ms}, commandFor(operation, settings, index % 2 == 0, timeout));
     pty->stop();
     Json held;
     pty->printer().inspect([&](const SimulatedPrinter& sim) {
@@ -304,7 +306,9 @@ int main(int argc, char** argv) {
   try {
     const long count = argc > 1 ? std::stol(argv[1]) : 10000;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::stoul(argv[2])) : 27;
-    return z3mq::soak(count, seed);
+    const std::chrono::milliseconds timeout{argc > 3 ? std::stol(argv[3])
+                                                     : z3mq::kDefaultTimeout.count()};
+    return z3mq::soak(count, seed, timeout);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "z3mq-soak: %s\n", error.what());
     return 2;
