@@ -2,7 +2,10 @@
 // prefix: Wine opens it with CreateFileW and drives it through the port state and time-outs, as
 // Windows drives a CDC printer. The Windows client must send what the Linux client sends.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -178,6 +181,60 @@ INSTANTIATE_TEST_SUITE_P(Families, WindowsClient,
                          ::testing::Values(FamilyCase{"Q470", PrinterFamily::Q470, 41},
                                            FamilyCase{"Z3m", PrinterFamily::Z3M, 42}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A pseudo-terminal whose output is stopped: nothing written to it is ever taken, as by a printer
+// that stopped reading.
+class StoppedPort {
+ public:
+  StoppedPort() {
+    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return;
+    }
+    termios raw{};
+    ::tcgetattr(slave_, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave_, TCSANOW, &raw);
+    ::tcflow(slave_, TCOOFF);
+  }
+  ~StoppedPort() {
+    ::close(slave_);
+    ::close(master_);
+  }
+  std::string path() const { return ::ptsname(master_); }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+// usbser and usbprint complete an overlapped write only once the printer took the bytes, and
+// Wine's COM port on a stopped terminal holds the write the same way: the Windows client ends a
+// request nobody answers at the write bound, names it and never calls it sent.
+TEST(WindowsClientStoppedPrinter, UnansweredRequestsFailNamingTheRequest) {
+  if (!fs::exists(kWindowsClient)) {
+    GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
+  }
+  ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+  struct Case {
+    const char* family;
+    const char* command;
+    const char* request;
+  };
+  for (const Case& c : {Case{"q470", "print-ascii", "ASCII test line"},
+                        Case{"q470", "print-setting-page", "PrintSettingPage"},
+                        Case{"z3m", "print-setting-page", "setting page request"}}) {
+    SCOPED_TRACE(std::string(c.family) + " " + c.command);
+    StoppedPort stopped;
+    const WineComPort port(43, stopped.path());
+    const ClientResult run = runWindowsClient(
+        {"--device", port.name(), "--family", c.family, "--settle", "0", c.command});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(std::string("did not take the ") + c.request), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("sent"), std::string::npos) << run.out;
+  }
+}
 
 // Wine's SetupAPI lists no USB device: the doctor walks it all the same, says that no printer is
 // attached and exits as on Linux when none answers.
