@@ -236,6 +236,36 @@ TEST(WindowsClientStoppedPrinter, UnansweredRequestsFailNamingTheRequest) {
   }
 }
 
+// The doctor on a COM port named by hand: whether it opens and the printer behind it answers,
+// with its time; one that takes nothing is no printer.
+TEST(WindowsClientDoctor, OnAComPortTellsWhetherThePrinterAnswers) {
+  if (!fs::exists(kWindowsClient)) {
+    GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
+  }
+  ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+  ServedPrinter printer(printerOptions(PrinterFamily::Q470, true));
+  StoppedPort stopped;
+  struct Case {
+    const char* name;
+    std::string target;
+    int status;
+    bool answered;
+  };
+  for (const Case& c : {Case{"answering", printer.path(), 0, true},
+                        Case{"taking nothing", stopped.path(), 4, false}}) {
+    SCOPED_TRACE(c.name);
+    const WineComPort port(44, c.target);
+    const ClientResult doctor =
+        runWindowsClient({"--device", port.name(), "--family", "q470", "--settle", "0", "--timeout",
+                          "1000", "--json", "doctor"});
+    EXPECT_EQ(doctor.status, c.status) << doctor.err;
+    const Json report = Json::parse(doctor.out);
+    EXPECT_EQ(report["device"], port.name());
+    EXPECT_EQ(report["answered"], c.answered) << report.dump();
+    EXPECT_TRUE(report["milliseconds"].is_number()) << report.dump();
+  }
+}
+
 // Wine's SetupAPI lists no USB device: the doctor walks it all the same, says that no printer is
 // attached and exits as on Linux when none answers.
 TEST(WindowsClientDoctor, WithoutAPrinterSaysSoAndExitsWithNoPrinter) {

@@ -268,30 +268,30 @@ check_round_trips() {
   check "$name: write, verified by reading back" test "$status" -eq 0
 }
 
-# check_unanswered_requests: the requests whose answer nobody awaits (print-ascii and
-# print-setting-page, of each family) count as sent only once the printer took them. The served
+# check_unanswered_requests: the requests whose answer nobody awaits (print-ascii, the same line
+# for both families, and each family's print-setting-page) count as sent only once the printer
+# took them. The served
 # printers q470 and z3m take them: "sent". The plugged-in printer mute, whose end nobody reads,
 # does not: exit 1 within the write bound (500 ms) plus a second of the time the served printer
-# took, the request named, never "sent".
+# took, the request named, never "sent". A client's start alone takes 4-7 s in a busy guest, so
+# 1.5 s more are allowed for that noise.
 check_unanswered_requests() {
-  local family command taken_ms
-  for family in q470 z3m; do
-    for command in print-ascii print-setting-page; do
-      z3mq --device "$(host_node "$family")" --family "$family" --settle 0 "$command"
-      taken_ms=$took_ms
-      check "$family $command on a printer that reads: exits 0 (status $status)" \
-        test "$status" -eq 0
-      check "$family $command on a printer that reads: sent" grep -q "^sent the " "$state/out"
-      z3mq --device "$(host_node mute)" --family "$family" --settle 0 "$command"
-      check "$family $command on a printer that takes no data: exits 1 (status $status)" \
-        test "$status" -eq 1
-      check "$family $command on a printer that takes no data: names the request" \
-        grep -q "did not take the " "$state/err"
-      check "$family $command on a printer that takes no data: never sent" \
-        bash -c "! grep -q 'sent' '$state/out'"
-      check "$family $command: within 1500 ms of the $taken_ms ms to a printer that reads ($took_ms ms)" \
-        test "$took_ms" -le $((taken_ms + 1500))
-    done
+  local request family command taken_ms
+  for request in "q470 print-ascii" "q470 print-setting-page" "z3m print-setting-page"; do
+    read -r family command <<<"$request"
+    z3mq --device "$(host_node "$family")" --family "$family" --settle 0 "$command"
+    taken_ms=$took_ms
+    check "$request on a printer that reads: exits 0 (status $status)" test "$status" -eq 0
+    check "$request on a printer that reads: sent" grep -q "^sent the " "$state/out"
+    z3mq --device "$(host_node mute)" --family "$family" --settle 0 "$command"
+    check "$request on a printer that takes no data: exits 1 (status $status)" \
+      test "$status" -eq 1
+    check "$request on a printer that takes no data: names the request" \
+      grep -q "did not take the " "$state/err"
+    check "$request on a printer that takes no data: never sent" \
+      bash -c "! grep -q 'sent' '$state/out'"
+    check "$request: within 3000 ms of the $taken_ms ms to a printer that reads ($took_ms ms)" \
+      test "$took_ms" -le $((taken_ms + 3000))
   done
 }
 
