@@ -53,6 +53,13 @@ class WineComPort {
   fs::path link_;
 };
 
+// The prefix (and its dosdevices folder, where COM ports go) exists once Wine has run.
+void startWine() {
+  ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+  const ClientResult version = runWindowsClient({"--version"});
+  ASSERT_EQ(version.status, 0) << version.err;
+}
+
 SimOptions printerOptions(PrinterFamily family, bool configured) {
   SimOptions options;
   options.family = family;
@@ -94,12 +101,9 @@ class WindowsClient : public ::testing::TestWithParam<FamilyCase> {
     if (!fs::exists(kWindowsClient)) {
       GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
     }
-    ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
     char name[] = "/tmp/z3mq-wine-XXXXXX";
     directory_ = ::mkdtemp(name);
-    // The prefix (and its dosdevices folder) exists once Wine has run.
-    const ClientResult version = runWindowsClient({"--version"});
-    ASSERT_EQ(version.status, 0) << version.err;
+    startWine();
   }
   void TearDown() override {
     if (!directory_.empty()) fs::remove_all(directory_);
@@ -215,7 +219,7 @@ TEST(WindowsClientStoppedPrinter, UnansweredRequestsFailNamingTheRequest) {
   if (!fs::exists(kWindowsClient)) {
     GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
   }
-  ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+  startWine();
   struct Case {
     const char* family;
     const char* command;
@@ -242,7 +246,7 @@ TEST(WindowsClientDoctor, OnAComPortTellsWhetherThePrinterAnswers) {
   if (!fs::exists(kWindowsClient)) {
     GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
   }
-  ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+  startWine();
   ServedPrinter printer(printerOptions(PrinterFamily::Q470, true));
   StoppedPort stopped;
   struct Case {
@@ -272,7 +276,7 @@ TEST(WindowsClientDoctor, WithoutAPrinterSaysSoAndExitsWithNoPrinter) {
   if (!fs::exists(kWindowsClient)) {
     GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
   }
-  ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+  startWine();
   const ClientResult doctor = runWindowsClient({"--json", "doctor"});
   EXPECT_EQ(doctor.status, 4) << doctor.err;
   const Json report = Json::parse(doctor.out);
