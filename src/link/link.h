@@ -44,7 +44,9 @@ class Link {
   // driver reports a write done once it has queued the bytes (a tty's buffer, a printer-class
   // node's pending transfer), which says nothing about a printer that stopped taking data.
   // Returns false when the port is invalid, the printer did not take it all in time or the
-  // device failed. Needed only where no awaited answer shows that the printer took the request.
+  // device failed; a printer that goes away meanwhile (as a Z3M printer does after its reset) is
+  // reported by its hang-up, not here. Needed only where no awaited answer shows that the
+  // printer took the request.
   // Callable from any thread.
   virtual bool drain() = 0;
 

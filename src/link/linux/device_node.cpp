@@ -186,10 +186,9 @@ bool awaitTaken(DeviceIo& io, int fd, std::chrono::milliseconds bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   const bool tty = ::isatty(fd) == 1;
   for (;;) {
-    if (tty) {
-      const int queued = io.outputQueued(fd);
-      if (queued <= 0) return queued == 0;
-    }
+    // A tty hung up mid-drain (its queue can no longer be read) has gone away, as a Z3M printer
+    // does at once after taking its reset: not a refusal; the hang-up reaches the sink.
+    if (tty && io.outputQueued(fd) <= 0) return true;
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
@@ -199,8 +198,8 @@ bool awaitTaken(DeviceIo& io, int fd, std::chrono::milliseconds bound) {
       continue;
     }
     const short events = io.waitWritable(fd, static_cast<int>(left.count()));
-    if ((events & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
-    if ((events & POLLOUT) != 0) return true;
+    if ((events & POLLERR) != 0) return false;
+    if ((events & (POLLOUT | POLLHUP | POLLNVAL)) != 0) return true;
   }
 }
 

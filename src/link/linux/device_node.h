@@ -37,7 +37,9 @@ bool writeWhole(DeviceIo& io, int fd, std::span<const std::uint8_t> bytes,
 // Waits, for at most bound, until the printer has taken what was written: a tty until its output
 // queue is empty (tcdrain without its unbounded wait; cdc_acm counts the transfers still
 // pending), a printer-class node until it reports itself writable, which usblp does only once
-// its last transfer has completed. False on a time-out, a hang-up or an error.
+// its last transfer has completed. False on a time-out or an error; a device that goes away
+// meanwhile is not taken for one that refused (a Z3M printer leaves at once after its reset), and
+// its hang-up reaches the receive worker as ever.
 bool awaitTaken(DeviceIo& io, int fd, std::chrono::milliseconds bound);
 
 // Before closing a tty: lets written output leave for a bounded while (not at all when the printer

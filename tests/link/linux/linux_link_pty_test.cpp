@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Pty, LinuxLinkWriteFailures,
 class TransferIo : public DeviceIo {
  public:
   std::atomic<int> queuedLooks{0};  // looks at the tty's queue before it is empty (-1: never)
-  int queueError = 0;               // the queue cannot be read at all
+  int queueError = 0;               // the queue cannot be read: the tty was hung up
   short writableEvents = POLLOUT;   // what the printer-class node reports (0: nothing, ever)
 
   int outputQueued(int) override {
@@ -459,10 +459,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DrainCase{"TtyEmpty", true, 0, 0, POLLOUT, true},
                       DrainCase{"TtyTransfersComplete", true, 5, 0, POLLOUT, true},
                       DrainCase{"TtyTransfersPendingForever", true, -1, 0, POLLOUT, false},
-                      DrainCase{"TtyQueueUnreadable", true, 0, EIO, POLLOUT, false},
+                      DrainCase{"TtyHungUp", true, 0, EIO, POLLOUT, true},
                       DrainCase{"PrinterClassTransferComplete", false, 0, 0, POLLOUT, true},
                       DrainCase{"PrinterClassTransferPendingForever", false, 0, 0, 0, false},
-                      DrainCase{"PrinterClassUnplugged", false, 0, 0, POLLOUT | POLLHUP, false},
+                      DrainCase{"PrinterClassUnplugged", false, 0, 0, POLLOUT | POLLHUP, true},
                       DrainCase{"PrinterClassError", false, 0, 0, POLLERR, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
