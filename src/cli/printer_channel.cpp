@@ -27,13 +27,16 @@ PrinterChannel::PrinterChannel(Link& link, Trace* trace) : link_(link), trace_(t
   link_.setMessageSink(this);
 }
 
-void PrinterChannel::send(std::span<const std::uint8_t> bytes, bool expectsAnswer) {
+void PrinterChannel::send(std::span<const std::uint8_t> bytes, bool expectsAnswer,
+                          TakenProof proof) {
   const std::string what = describeSent(bytes);
   if (interruptRequested()) {
     throw CliError(ExitCode::Interrupted, "interrupted before sending the " + what);
   }
   if (std::lock_guard lock(mutex_); gone_) wentAway("sending the " + what);
-  const bool sent = expectsAnswer ? sendExpectingAnswer(link_, bytes) : link_.write(bytes);
+  const bool sent = proof == TakenProof::Drain ? sendUnawaited(link_, bytes, expectsAnswer)
+                    : expectsAnswer            ? sendExpectingAnswer(link_, bytes)
+                                               : link_.write(bytes);
   if (!sent) {
     writeFailed_ = true;
     std::unique_lock lock(mutex_);

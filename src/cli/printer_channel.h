@@ -22,6 +22,10 @@ class Trace;
 
 using Deadline = std::chrono::steady_clock::time_point;
 
+// What shows that the printer took a request: the answer the caller then awaits, or, when none
+// is awaited (a test print, a reset), the link's drain.
+enum class TakenProof { AwaitedAnswer, Drain };
+
 // The client's side of an open link: writes requests (traced) and hands the main thread the
 // messages that the receive worker delivers, in order, with a bounded wait.
 class PrinterChannel final : public MessageSink {
@@ -34,9 +38,11 @@ class PrinterChannel final : public MessageSink {
   Link& link() { return link_; }
 
   // One write of the whole request; an answer is then pending when expectsAnswer is set. Throws
-  // CliError naming the request: NoAnswer when the printer did not take it all, PrinterGone when
-  // it has gone away, Interrupted (before anything of it is written) after Ctrl-C.
-  void send(std::span<const std::uint8_t> bytes, bool expectsAnswer);
+  // CliError naming the request: NoAnswer when the printer did not take it all (with
+  // TakenProof::Drain: did not take it within the write bound), PrinterGone when it has gone
+  // away, Interrupted (before anything of it is written) after Ctrl-C.
+  void send(std::span<const std::uint8_t> bytes, bool expectsAnswer,
+            TakenProof proof = TakenProof::AwaitedAnswer);
 
   // Waits this long after the open, as printers want, but no longer once the printer has gone or
   // Ctrl-C was pressed: the next request then says so at once.

@@ -102,7 +102,7 @@ PrinterCommand printSettingPageCommand() {
 PrinterCommand printAsciiCommand() {
   return [](PrinterChannel& channel) {
     // Both families print the same line, outside any message.
-    channel.send(asciiTestLine(), false);
+    channel.send(asciiTestLine(), false, TakenProof::Drain);
     return sentOutcome("ASCII test line");
   };
 }

@@ -116,7 +116,9 @@ std::string Q470Session::write(const Q470Document& document, const Q470PrinterId
 }
 
 void Q470Session::printSettingPage() {
-  channel_.send(buildFrame(channel_.link().session().linkKind, printSettingPageRequest()), true);
+  // The printer prints it and answers nothing that is used.
+  channel_.send(buildFrame(channel_.link().session().linkKind, printSettingPageRequest()), true,
+                TakenProof::Drain);
 }
 
 }  // namespace z3mq

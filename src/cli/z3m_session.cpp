@@ -9,8 +9,10 @@
 namespace z3mq {
 namespace {
 
+// A request without an answer (the reset, the setting page) is awaited by nobody.
 void send(PrinterChannel& channel, const LegacyRequest& request) {
-  channel.send(request.bytes, request.expectsAnswer);
+  channel.send(request.bytes, request.expectsAnswer,
+               request.expectsAnswer ? TakenProof::AwaitedAnswer : TakenProof::Drain);
 }
 
 }  // namespace

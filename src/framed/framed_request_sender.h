@@ -14,10 +14,13 @@ namespace z3mq {
 
 // Everything the Q470 pages send goes out this way: written whole by one write call (skipped
 // while the port is invalid), marked pending when an answer is expected, and, when an open port
-// did not take it, named in red in the activity log. Returns whether the printer took it.
+// did not take it, named in red in the activity log. The window uses only the answers to reads;
+// anything else (a write, a test print) counts as taken only once the link has drained. Returns
+// whether the printer took it.
 inline bool sendToPrinter(Link& link, Q470Window& window, std::span<const std::uint8_t> bytes,
-                          bool expectsAnswer, std::string_view name) {
-  const bool sent = expectsAnswer ? sendExpectingAnswer(link, bytes) : link.write(bytes);
+                          bool expectsAnswer, bool answerUsed, std::string_view name) {
+  const bool sent =
+      answerUsed ? sendExpectingAnswer(link, bytes) : sendUnawaited(link, bytes, expectsAnswer);
   constexpr int kLogRed = 0;
   if (!sent && link.portValid())
     window.appendLog(kLogRed, "Write failed: " + std::string(name) + "\n");
@@ -26,7 +29,8 @@ inline bool sendToPrinter(Link& link, Q470Window& window, std::span<const std::u
 
 // A framed request, framed for the session's link kind.
 inline bool sendFramedRequest(Link& link, Q470Window& window, const FramedRequest& request) {
-  return sendToPrinter(link, window, buildFrame(link.session().linkKind, request), true,
+  const bool read = (static_cast<std::uint16_t>(request.code) & 0xFF00) == 0x0100;
+  return sendToPrinter(link, window, buildFrame(link.session().linkKind, request), true, read,
                        framedCodeName(request.code));
 }
 

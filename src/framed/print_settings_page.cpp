@@ -166,7 +166,7 @@ void PrintSettingsPage::printAscii() {
   if (link_.session().opened != 1) return;
   fields_.readFromControls();
   // Plain print data, not a request: no answer is expected.
-  sendToPrinter(link_, window_, asciiTestLine(), false, "ASCII test line");
+  sendToPrinter(link_, window_, asciiTestLine(), false, false, "ASCII test line");
   fields_.writeToControls();
 }
 

@@ -11,11 +11,12 @@ namespace z3mq {
 
 // Every request of the family goes out this way: one write of the whole request, marked pending
 // when it expects an answer, and, when an open port did not take it, named in red in the
-// activity log. Returns whether the printer took it.
+// activity log. A request without an answer (the reset, a test print) counts as taken only once
+// the link has drained. Returns whether the printer took it.
 inline bool sendRequest(const Z3MShell& shell, const LegacyRequest& request,
                         std::string_view name) {
   const bool sent = request.expectsAnswer ? sendExpectingAnswer(shell.link, request.bytes)
-                                          : shell.link.write(request.bytes);
+                                          : sendUnawaited(shell.link, request.bytes, false);
   if (!sent && shell.link.portValid()) {
     shell.log(kZ3MFailureColour, "Write failed: " + std::string(name) + "\n");
   }

@@ -40,6 +40,16 @@ class Link {
   // at its first failed write, so the UI thread waits at most this long per operation.
   static constexpr std::chrono::milliseconds kWriteBound{500};
 
+  // Waits, bounded by kWriteBound, until the printer has taken every byte written so far: a
+  // driver reports a write done once it has queued the bytes (a tty's buffer, a printer-class
+  // node's pending transfer), which says nothing about a printer that stopped taking data.
+  // Returns false when the port is invalid, the printer did not take it all in time or the
+  // device failed; a printer that goes away meanwhile (as a Z3M printer does after its reset) is
+  // reported by its hang-up, not here. Needed only where no awaited answer shows that the
+  // printer took the request.
+  // Callable from any thread.
+  virtual bool drain() = 0;
+
   PrinterSession& session() { return session_; }
   const PrinterSession& session() const { return session_; }
 
@@ -60,6 +70,14 @@ inline bool sendExpectingAnswer(Link& link, std::span<const std::uint8_t> bytes)
   const bool sent = link.write(bytes);
   link.session().responsePending = 1;
   return sent;
+}
+
+// Writes a request whose answer nobody awaits (a test print, a reset): only the driver can tell
+// that the printer took it, so it counts as sent once the link has drained. Returns whether it
+// did; after false, part of it may have left.
+inline bool sendUnawaited(Link& link, std::span<const std::uint8_t> bytes, bool expectsAnswer) {
+  const bool written = expectsAnswer ? sendExpectingAnswer(link, bytes) : link.write(bytes);
+  return written && link.drain();
 }
 
 }  // namespace z3mq

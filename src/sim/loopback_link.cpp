@@ -246,6 +246,11 @@ bool LoopbackLink::write(std::span<const std::uint8_t> bytes) {
   return taken == bytes.size();
 }
 
+bool LoopbackLink::drain() {
+  std::lock_guard lock(wire_->mutex);
+  return wire_->open && !wire_->printer.vanished();
+}
+
 void LoopbackLink::act(
     const std::function<std::vector<std::vector<std::uint8_t>>(SimulatedPrinter&)>& action) {
   {

@@ -45,6 +45,9 @@ class LoopbackLink final : public Link {
   // False while closed, once the printer has vanished, and when it has stopped reading before
   // taking the whole request (at once: nothing will ever make room).
   bool write(std::span<const std::uint8_t> bytes) override;
+  // The printer takes what it reads as it is written, so nothing written is ever left pending;
+  // false while closed and once the printer has vanished.
+  bool drain() override;
 
   // Runs action on the printer (a report it sends on its own, say); the writes it returns reach
   // the host like answers.

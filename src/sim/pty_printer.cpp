@@ -121,9 +121,10 @@ void PtyPrinter::flushLocked() {
   }
 }
 
-// A USB printer that stops reading refuses the host's next write at once; a pseudo-terminal would
-// first queue some 64 KiB. Stopping the other end's output makes its writes block (or fail with
-// EAGAIN) from here on, while the printer's own answers still go out.
+// A USB printer that stops reading never takes the host's next request (its driver leaves the
+// transfer pending); a pseudo-terminal would first queue some 64 KiB as if taken. Stopping the
+// other end's output makes its writes block (or fail with EAGAIN) from here on, while the
+// printer's own answers still go out.
 void PtyPrinter::stopTakingData() const {
   if (peerFd_ >= 0) ::tcflow(peerFd_, TCOOFF);
 }

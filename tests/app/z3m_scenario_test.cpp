@@ -233,6 +233,20 @@ TEST_F(Z3MScenarioTest, AcknowledgedWriteResetsOnceTheBoxIsDismissed) {
   EXPECT_EQ(shell.window().log().lines().back(), (ColouredText{1, "Reset Printer Device\n"}));
 }
 
+// The driver accepts the reset, but the printer stopped taking data after acknowledging the
+// write: the reset is named in red before the window's own line.
+TEST_F(Z3MScenarioTest, AResetThePrinterDoesNotTakeIsLoggedInRed) {
+  startReadIn();
+  shell.messageBoxes.whileOpen([&](const std::string&) { shell.link.takeWrites(false); });
+  shell.dialog().userClick(kWriteButton);
+  shell.link.deliver();
+  const auto lines = shell.window().log().lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<ColouredText>(lines.end() - 2, lines.end()),
+            (std::vector<ColouredText>{{0, "Write failed: reset request\n"},
+                                       {1, "Reset Printer Device\n"}}));
+}
+
 TEST_F(Z3MScenarioTest, RefusedWriteOnlySaysSo) {
   startReadIn();
   printer.refuseWrites = true;

@@ -2,7 +2,10 @@
 // prefix: Wine opens it with CreateFileW and drives it through the port state and time-outs, as
 // Windows drives a CDC printer. The Windows client must send what the Linux client sends.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -50,6 +53,13 @@ class WineComPort {
   fs::path link_;
 };
 
+// The prefix (and its dosdevices folder, where COM ports go) exists once Wine has run.
+void startWine() {
+  ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+  const ClientResult version = runWindowsClient({"--version"});
+  ASSERT_EQ(version.status, 0) << version.err;
+}
+
 SimOptions printerOptions(PrinterFamily family, bool configured) {
   SimOptions options;
   options.family = family;
@@ -91,12 +101,9 @@ class WindowsClient : public ::testing::TestWithParam<FamilyCase> {
     if (!fs::exists(kWindowsClient)) {
       GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
     }
-    ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
     char name[] = "/tmp/z3mq-wine-XXXXXX";
     directory_ = ::mkdtemp(name);
-    // The prefix (and its dosdevices folder) exists once Wine has run.
-    const ClientResult version = runWindowsClient({"--version"});
-    ASSERT_EQ(version.status, 0) << version.err;
+    startWine();
   }
   void TearDown() override {
     if (!directory_.empty()) fs::remove_all(directory_);
@@ -179,13 +186,97 @@ INSTANTIATE_TEST_SUITE_P(Families, WindowsClient,
                                            FamilyCase{"Z3m", PrinterFamily::Z3M, 42}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pseudo-terminal whose output is stopped: nothing written to it is ever taken, as by a printer
+// that stopped reading.
+class StoppedPort {
+ public:
+  StoppedPort() {
+    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return;
+    }
+    termios raw{};
+    ::tcgetattr(slave_, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave_, TCSANOW, &raw);
+    ::tcflow(slave_, TCOOFF);
+  }
+  ~StoppedPort() {
+    ::close(slave_);
+    ::close(master_);
+  }
+  std::string path() const { return ::ptsname(master_); }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+// usbser and usbprint complete an overlapped write only once the printer took the bytes, and
+// Wine's COM port on a stopped terminal holds the write the same way: the Windows client ends a
+// request nobody answers at the write bound, names it and never calls it sent.
+TEST(WindowsClientStoppedPrinter, UnansweredRequestsFailNamingTheRequest) {
+  if (!fs::exists(kWindowsClient)) {
+    GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
+  }
+  startWine();
+  struct Case {
+    const char* family;
+    const char* command;
+    const char* request;
+  };
+  for (const Case& c : {Case{"q470", "print-ascii", "ASCII test line"},
+                        Case{"q470", "print-setting-page", "PrintSettingPage"},
+                        Case{"z3m", "print-setting-page", "setting page request"}}) {
+    SCOPED_TRACE(std::string(c.family) + " " + c.command);
+    StoppedPort stopped;
+    const WineComPort port(43, stopped.path());
+    const ClientResult run = runWindowsClient(
+        {"--device", port.name(), "--family", c.family, "--settle", "0", c.command});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(std::string("did not take the ") + c.request), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("sent"), std::string::npos) << run.out;
+  }
+}
+
+// The doctor on a COM port named by hand: whether it opens and the printer behind it answers,
+// with its time; one that takes nothing is no printer.
+TEST(WindowsClientDoctor, OnAComPortTellsWhetherThePrinterAnswers) {
+  if (!fs::exists(kWindowsClient)) {
+    GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
+  }
+  startWine();
+  ServedPrinter printer(printerOptions(PrinterFamily::Q470, true));
+  StoppedPort stopped;
+  struct Case {
+    const char* name;
+    std::string target;
+    int status;
+    bool answered;
+  };
+  for (const Case& c : {Case{"answering", printer.path(), 0, true},
+                        Case{"taking nothing", stopped.path(), 4, false}}) {
+    SCOPED_TRACE(c.name);
+    const WineComPort port(44, c.target);
+    const ClientResult doctor =
+        runWindowsClient({"--device", port.name(), "--family", "q470", "--settle", "0", "--timeout",
+                          "1000", "--json", "doctor"});
+    EXPECT_EQ(doctor.status, c.status) << doctor.err;
+    const Json report = Json::parse(doctor.out);
+    EXPECT_EQ(report["device"], port.name());
+    EXPECT_EQ(report["answered"], c.answered) << report.dump();
+    EXPECT_TRUE(report["milliseconds"].is_number()) << report.dump();
+  }
+}
+
 // Wine's SetupAPI lists no USB device: the doctor walks it all the same, says that no printer is
 // attached and exits as on Linux when none answers.
 TEST(WindowsClientDoctor, WithoutAPrinterSaysSoAndExitsWithNoPrinter) {
   if (!fs::exists(kWindowsClient)) {
     GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
   }
-  ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+  startWine();
   const ClientResult doctor = runWindowsClient({"--json", "doctor"});
   EXPECT_EQ(doctor.status, 4) << doctor.err;
   const Json report = Json::parse(doctor.out);

@@ -96,6 +96,19 @@ TEST(Q470Requests, EveryRequestThatFailsIsLoggedInRed) {
               std::vector<std::string>{"0 Write failed: " + std::string(c.logged) + "\n"})
         << c.name;
   }
+
+  // Accepted by the driver but never taken by the printer: only what no answer will show is
+  // waited for, and it fails the same way; a read's answer is its proof.
+  for (const Case& c : cases) {
+    test::Q470Harness h;
+    h.link.takeWrites(false);
+    c.send(h);
+    const bool read = std::string_view(c.logged).starts_with("Read");
+    EXPECT_EQ(h.window.log(),
+              read ? std::vector<std::string>{}
+                   : std::vector<std::string>{"0 Write failed: " + std::string(c.logged) + "\n"})
+        << c.name << ", not taken";
+  }
 }
 
 TEST_F(Q470Write, DisabledBlackMarkChecksNothing) {

@@ -73,6 +73,10 @@ bool FakeLink::write(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+bool FakeLink::drain() {
+  return portValid() && taking_;
+}
+
 void FakeLink::receive(Message message) {
   std::lock_guard lock{mutex_};
   pending_.push_back(std::move(message));

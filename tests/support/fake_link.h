@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,10 @@ class FakeLink : public Link {
   // From the given write on (0: the next one), every write fails as a printer that stopped
   // taking data would; nothing of it is recorded.
   void failWritesFrom(std::size_t writesFromNow);
+  // Whether the printer takes what was written (false: it accepts writes but never takes them,
+  // as a driver's pending transfer to a printer that stopped reading).
+  bool drain() override;
+  void takeWrites(bool taking) { taking_ = taking; }
 
   // A message the printer sends unasked.
   void receive(Message message);
@@ -55,6 +60,7 @@ class FakeLink : public Link {
   std::vector<std::vector<std::uint8_t>> writes_;
   std::deque<Message> pending_;
   std::optional<std::size_t> writesUntilFailure_;
+  std::atomic<bool> taking_ = true;
   int openCount_ = 0;
   int closeCount_ = 0;
 };

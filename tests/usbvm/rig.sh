@@ -268,6 +268,48 @@ check_round_trips() {
   check "$name: write, verified by reading back" test "$status" -eq 0
 }
 
+# The milliseconds between a trace's "opened" and "closed" notes: the command's own time, without
+# the client's start, which alone takes 2-7 s in a busy guest.
+ms_of_day() {
+  local h m s ms
+  IFS=:. read -r h m s ms <<<"$1"
+  echo $((((10#$h * 60 + 10#$m) * 60 + 10#$s) * 1000 + 10#$ms))
+}
+traced_ms() {
+  local opened closed
+  opened=$(sed -n 's/^[0-9-]* \([0-9:.]*\) *opened .*/\1/p' "$1")
+  closed=$(sed -n 's/^[0-9-]* \([0-9:.]*\) *closed .*/\1/p' "$1")
+  echo $(($(ms_of_day "$closed") - $(ms_of_day "$opened")))
+}
+
+# check_unanswered_requests: the requests whose answer nobody awaits (print-ascii, the same line
+# for both families, and each family's print-setting-page) count as sent only once the printer
+# took them. The served printers q470 and z3m take them: "sent", as fast as any request (well
+# within the write bound of 500 ms). The plugged-in printer mute, whose end nobody reads, does
+# not: exit 1 within the write bound plus a second, the request named, never "sent".
+check_unanswered_requests() {
+  local request family command trace=$state/home/trace.txt
+  for request in "q470 print-ascii" "q470 print-setting-page" "z3m print-setting-page"; do
+    read -r family command <<<"$request"
+    rm -f "$trace"
+    z3mq --device "$(host_node "$family")" --family "$family" --settle 0 --trace "$trace" "$command"
+    check "$request on a printer that reads: exits 0 (status $status)" test "$status" -eq 0
+    check "$request on a printer that reads: sent" grep -q "^sent the " "$state/out"
+    check "$request on a printer that reads: in $(traced_ms "$trace") ms, under 500" \
+      test "$(traced_ms "$trace")" -lt 500
+    rm -f "$trace"
+    z3mq --device "$(host_node mute)" --family "$family" --settle 0 --trace "$trace" "$command"
+    check "$request on a printer that takes no data: exits 1 (status $status)" \
+      test "$status" -eq 1
+    check "$request on a printer that takes no data: names the request" \
+      grep -q "did not take the " "$state/err"
+    check "$request on a printer that takes no data: never sent" \
+      bash -c "! grep -q 'sent' '$state/out'"
+    check "$request on a printer that takes no data: in $(traced_ms "$trace") ms, at most 1500" \
+      test "$(traced_ms "$trace")" -le 1500
+  done
+}
+
 # check_unplug_ends_commands NAME SIM-ARGS...: an unplug while the client waits for an answer,
 # during --settle and at a random point of a read chain ends the command; the printer answers
 # again once it is back.

@@ -22,6 +22,8 @@ namespace {
 // A printer that has stopped taking data must not hold up closing for longer than this.
 constexpr std::chrono::milliseconds kDrainTimeout{1000};
 constexpr std::chrono::milliseconds kDrainPoll{2};
+// How often a tty's output queue is looked at while a request is on its way to the printer.
+constexpr std::chrono::milliseconds kTakenPoll{1};
 
 std::string reasonText(int error) {
   return std::strerror(error);
@@ -180,11 +182,33 @@ bool writeWhole(DeviceIo& io, int fd, std::span<const std::uint8_t> bytes,
   return true;
 }
 
-void discardTtyQueues(int fd) {
+bool awaitTaken(DeviceIo& io, int fd, std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  const bool tty = ::isatty(fd) == 1;
+  for (;;) {
+    // A tty hung up mid-drain (its queue can no longer be read) has gone away, as a Z3M printer
+    // does at once after taking its reset: not a refusal; the hang-up reaches the sink.
+    if (tty && io.outputQueued(fd) <= 0) return true;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (tty) {
+      // A tty tells of an emptied queue by no event; its transfers take a millisecond or so.
+      std::this_thread::sleep_for(std::min(left, kTakenPoll));
+      continue;
+    }
+    const short events = io.waitWritable(fd, static_cast<int>(left.count()));
+    if ((events & POLLERR) != 0) return false;
+    if ((events & (POLLOUT | POLLHUP | POLLNVAL)) != 0) return true;
+  }
+}
+
+void discardTtyQueues(int fd, bool outputStuck) {
   if (!::isatty(fd)) return;
   // What was written is the printer's (a test line, a reset): it gets a bounded while to leave.
   // Discarding it at once would also drop what a pseudo-terminal's other end has not read yet.
-  const auto deadline = std::chrono::steady_clock::now() + kDrainTimeout;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        (outputStuck ? std::chrono::milliseconds{0} : kDrainTimeout);
   int queued = 0;
   while (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 &&
          std::chrono::steady_clock::now() < deadline) {

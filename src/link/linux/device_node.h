@@ -34,10 +34,19 @@ NodeFd openPrinterNode(const std::string& path, const Diagnostics& diagnostics);
 bool writeWhole(DeviceIo& io, int fd, std::span<const std::uint8_t> bytes,
                 std::chrono::milliseconds bound);
 
-// Before closing a tty: lets written output leave for a bounded while, then discards what the tty
-// still holds (output only when it did not leave in time), so that closing never waits for a
-// printer that has stopped taking data.
-void discardTtyQueues(int fd);
+// Waits, for at most bound, until the printer has taken what was written: a tty until its output
+// queue is empty (tcdrain without its unbounded wait; cdc_acm counts the transfers still
+// pending), a printer-class node until it reports itself writable, which usblp does only once
+// its last transfer has completed. False on a time-out or an error; a device that goes away
+// meanwhile is not taken for one that refused (a Z3M printer leaves at once after its reset), and
+// its hang-up reaches the receive worker as ever.
+bool awaitTaken(DeviceIo& io, int fd, std::chrono::milliseconds bound);
+
+// Before closing a tty: lets written output leave for a bounded while (not at all when the printer
+// has already been found not to take it), then discards what the tty still holds (output only
+// when it did not leave in time), so that closing never waits for a printer that has stopped
+// taking data.
+void discardTtyQueues(int fd, bool outputStuck);
 
 // Closes a printer's node without waiting on the kernel for output the printer did not take (a
 // tty's close() would wait for it for up to 30 s).

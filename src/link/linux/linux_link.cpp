@@ -57,6 +57,7 @@ int LinuxLink::start(NodeFd device) {
   {
     std::lock_guard lock(portMutex_);
     port_ = std::move(device);
+    outputStuck_ = false;
   }
   worker_ = std::move(worker);
   session().opened = 1;
@@ -68,7 +69,7 @@ int LinuxLink::close() {
   stopAccepting(sink());
   {
     std::lock_guard lock(portMutex_);
-    discardTtyQueues(port_.get());
+    discardTtyQueues(port_.get(), outputStuck_);
   }
   ending_.retire(std::move(worker_), sink());
   {
@@ -87,6 +88,13 @@ bool LinuxLink::portValid() const {
 bool LinuxLink::write(std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(portMutex_);
   return port_.valid() && writeWhole(*io_, port_.get(), bytes, kWriteBound);
+}
+
+bool LinuxLink::drain() {
+  std::lock_guard lock(portMutex_);
+  if (!port_.valid()) return false;
+  outputStuck_ = !awaitTaken(*io_, port_.get(), kWriteBound);
+  return !outputStuck_;
 }
 
 }  // namespace z3mq

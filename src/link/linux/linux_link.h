@@ -37,6 +37,7 @@ class LinuxLink final : public DeviceLink {
   int close() override;
   bool portValid() const override;
   bool write(std::span<const std::uint8_t> bytes) override;
+  bool drain() override;
 
   // The read and write calls to use from the next open on (tests make them fail).
   void setDeviceIo(DeviceIo& io) { io_ = &io; }
@@ -47,6 +48,7 @@ class LinuxLink final : public DeviceLink {
   const Diagnostics diagnostics_;
   mutable std::mutex portMutex_;  // writers against close
   NodeFd port_;
+  bool outputStuck_ = false;  // a drain found the printer not taking what was written
   StreamFramer framer_;
   std::unique_ptr<ReceiveWorker> worker_;
   EndingWorkers ending_;

@@ -35,6 +35,9 @@ class Win32Link final : public DeviceLink {
   int close() override;
   bool portValid() const override;
   bool write(std::span<const std::uint8_t> bytes) override;
+  // An overlapped write completes only once the driver has finished its transfer (usbser and
+  // usbprint hold it until the printer took the bytes), so a written request has been taken.
+  bool drain() override { return portValid(); }
 
  private:
   int openDevice(const std::string& name);

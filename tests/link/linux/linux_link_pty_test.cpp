@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -393,6 +394,75 @@ INSTANTIATE_TEST_SUITE_P(Pty, LinuxLinkWriteFailures,
                          ::testing::Values(WriteFailureCase{"PrinterStopsReading", 0},
                                            WriteFailureCase{"NodeFails", EIO}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a driver says of the transfers of a written request: cdc_acm counts the ones still
+// pending in a tty's output queue, usblp reports the node writable once the last one completed.
+class TransferIo : public DeviceIo {
+ public:
+  std::atomic<int> queuedLooks{0};  // looks at the tty's queue before it is empty (-1: never)
+  int queueError = 0;               // the queue cannot be read: the tty was hung up
+  short writableEvents = POLLOUT;   // what the printer-class node reports (0: nothing, ever)
+
+  int outputQueued(int) override {
+    if (queueError != 0) return -1;
+    if (queuedLooks == 0) return 0;
+    if (queuedLooks > 0) --queuedLooks;
+    return 64;
+  }
+  short waitWritable(int, int timeoutMs) override {
+    // A transfer that never completes: poll sleeps out its time-out.
+    if (writableEvents == 0) ::poll(nullptr, 0, timeoutMs);
+    return writableEvents;
+  }
+};
+
+struct DrainCase {
+  const char* name;
+  bool tty;
+  int queuedLooks;
+  int queueError;
+  short writableEvents;
+  bool taken;
+  friend void PrintTo(const DrainCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LinuxLinkDrain : public LinuxLinkPty, public ::testing::WithParamInterface<DrainCase> {};
+
+// A request counts as taken once the driver says so, and no later than the write bound says it
+// was not.
+TEST_P(LinuxLinkDrain, TellsWhetherThePrinterTookTheRequestWithinTheBound) {
+  const DrainCase& c = GetParam();
+  TransferIo io;
+  io.queuedLooks = c.queuedLooks;
+  io.queueError = c.queueError;
+  io.writableEvents = c.writableEvents;
+  link.setDeviceIo(io);
+  ASSERT_EQ(c.tty ? open() : link.openPath("/dev/null", PrinterFamily::Q470, LinkKind::ActualUsb),
+            1);
+  ASSERT_TRUE(link.write(kLegacyInfo));
+
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(link.drain(), c.taken);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(took, Link::kWriteBound + std::chrono::milliseconds(250));
+  if (c.queuedLooks < 0 || c.writableEvents == 0) {
+    EXPECT_GE(took, Link::kWriteBound);
+  }
+  link.close();
+  EXPECT_FALSE(link.drain());  // nothing to drain into once closed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, LinuxLinkDrain,
+    ::testing::Values(DrainCase{"TtyEmpty", true, 0, 0, POLLOUT, true},
+                      DrainCase{"TtyTransfersComplete", true, 5, 0, POLLOUT, true},
+                      DrainCase{"TtyTransfersPendingForever", true, -1, 0, POLLOUT, false},
+                      DrainCase{"TtyHungUp", true, 0, EIO, POLLOUT, true},
+                      DrainCase{"PrinterClassTransferComplete", false, 0, 0, POLLOUT, true},
+                      DrainCase{"PrinterClassTransferPendingForever", false, 0, 0, 0, false},
+                      DrainCase{"PrinterClassUnplugged", false, 0, 0, POLLOUT | POLLHUP, true},
+                      DrainCase{"PrinterClassError", false, 0, 0, POLLERR, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A handler that runs on the closing thread itself (a message box of the handler, a timer or a
 // button inside it) cannot be released by the hand-off; close must not wait for it.

@@ -71,6 +71,7 @@ as_root=0
 z3mq --device "$(host_node mute)" --settle 0 print-ascii
 check "print-ascii on a printer that takes no data ends well before the closing wait" \
   test "$took_ms" -le 15000
+check_unanswered_requests
 unplug mute
 
 note "unplugs"

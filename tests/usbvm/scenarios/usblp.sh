@@ -25,6 +25,7 @@ plug mute
 z3mq --device "$(host_node mute)" --timeout 1000 info
 check "info on a printer that takes no data: no answer" test "$status" -eq 1
 check "and ends in time ($took_ms ms)" test "$took_ms" -le 15000
+check_unanswered_requests
 unplug mute
 
 note "unplugs"
