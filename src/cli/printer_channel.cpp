@@ -33,7 +33,7 @@ void PrinterChannel::send(std::span<const std::uint8_t> bytes, bool expectsAnswe
     throw CliError(ExitCode::Interrupted, "interrupted before sending the " + what);
   }
   if (std::lock_guard lock(mutex_); gone_) wentAway("sending the " + what);
-  const bool sent = expectsAnswer ? sendExpectingAnswer(link_, bytes) : link_.write(bytes);
+  const bool sent = sendBytes(link_, bytes, expectsAnswer);
   if (!sent) {
     writeFailed_ = true;
     std::unique_lock lock(mutex_);

@@ -17,7 +17,7 @@ namespace z3mq {
 // did not take it, named in red in the activity log. Returns whether the printer took it.
 inline bool sendToPrinter(Link& link, Q470Window& window, std::span<const std::uint8_t> bytes,
                           bool expectsAnswer, std::string_view name) {
-  const bool sent = expectsAnswer ? sendExpectingAnswer(link, bytes) : link.write(bytes);
+  const bool sent = sendBytes(link, bytes, expectsAnswer);
   constexpr int kLogRed = 0;
   if (!sent && link.portValid())
     window.appendLog(kLogRed, "Write failed: " + std::string(name) + "\n");

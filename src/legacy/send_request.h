@@ -14,8 +14,7 @@ namespace z3mq {
 // activity log. Returns whether the printer took it.
 inline bool sendRequest(const Z3MShell& shell, const LegacyRequest& request,
                         std::string_view name) {
-  const bool sent = request.expectsAnswer ? sendExpectingAnswer(shell.link, request.bytes)
-                                          : shell.link.write(request.bytes);
+  const bool sent = sendBytes(shell.link, request.bytes, request.expectsAnswer);
   if (!sent && shell.link.portValid()) {
     shell.log(kZ3MFailureColour, "Write failed: " + std::string(name) + "\n");
   }
