@@ -8,11 +8,17 @@
 namespace z3mq {
 namespace {
 
-// The identity as info gives it, or inside a document as read gives it.
+// The identity as info gives it, inside a document as read gives it, or the printer a write
+// or diff names.
 Json identityOf(const Json& outcome) {
   if (!outcome.is_object()) return Json::object();
-  return outcome.contains("identity") && outcome["identity"].is_object() ? outcome["identity"]
-                                                                         : outcome;
+  if (outcome.contains("identity") && outcome["identity"].is_object()) return outcome["identity"];
+  if (outcome.contains("printer") && outcome["printer"].is_object()) {
+    const Json& printer = outcome["printer"];
+    return {{"modelName", printer.value("model", "")},
+            {"serialNumber", printer.value("serialNumber", "")}};
+  }
+  return outcome;
 }
 
 std::string textField(const Json& object, const char* key) {

@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> command = replayableCommand(parsed.header);
   command.insert(command.end(), {"--device", device, "--settle", "0"});
   const ClientResult client = runClient(command);
+  // A replay the client left before its end would wait for the next request.
+  replay.terminate();
   const ClientResult served = replay.finish();
 
   int failures = 0;

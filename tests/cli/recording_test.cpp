@@ -38,6 +38,7 @@ struct RecordCase {
   const char* name;
   PrinterFamily family;
   LinkKind link;
+  friend void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RecordAndReplay : public ClientTest, public ::testing::WithParamInterface<RecordCase> {
@@ -87,7 +88,11 @@ TEST_P(RecordAndReplay, InfoReadAndAWriteRoundTripGiveTheLiveResults) {
   EXPECT_EQ(fields["version"], 1);
   EXPECT_EQ(fields["link"], c.link == LinkKind::ActualUsb ? "usb" : "cdc");
   EXPECT_EQ(fields["device"], printer.path());
-  EXPECT_EQ(fields["firmware"], "V1.00 USEW");
+  printer.inspect([&](const SimulatedPrinter& sim) {
+    EXPECT_EQ(fields["firmware"], c.family == PrinterFamily::Q470
+                                      ? sim.q470().identity.firmwareVersion
+                                      : sim.z3m().identity.firmwareVersion);
+  });
   EXPECT_EQ(fields["model"], c.family == PrinterFamily::Q470 ? "Q470 주방" : "Z3M 주방");
   struct stat info {};
   ASSERT_EQ(::stat(file("read.jsonl").c_str(), &info), 0);
@@ -166,7 +171,9 @@ TEST_P(RecordRefused, BeforeAnyByteReachesThePrinter) {
   EXPECT_NE(result.err.find("cannot record: " + path + ": " + GetParam().what), std::string::npos)
       << result.err;
   EXPECT_TRUE(printer.received().empty());
-  if (c == "ExistingFile") EXPECT_EQ(fileText(path), "kept");
+  if (c == "ExistingFile") {
+    EXPECT_EQ(fileText(path), "kept");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordRefused,

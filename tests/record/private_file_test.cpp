@@ -73,7 +73,9 @@ TEST_P(PrivateFileRefuses, BeforeAnythingIsWritten) {
     EXPECT_EQ(text.rfind(path.string() + ": ", 0), 0u) << text;
     EXPECT_NE(text.find(GetParam().what), std::string::npos) << text;
   }
-  if (c == "ExistingFile") EXPECT_EQ(read(path), "kept");
+  if (c == "ExistingFile") {
+    EXPECT_EQ(read(path), "kept");
+  }
   EXPECT_EQ(filesInDirectory(), c == "MissingFolder" ? 0u : 1u);
 }
 
