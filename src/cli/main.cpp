@@ -19,6 +19,7 @@
 #include "cli/printer_runner.h"
 #include "cli/report_output.h"
 #include "cli/settings_commands.h"
+#include "cli/support_report.h"
 #include "cli/trace.h"
 #include "codec/code_page.h"
 #include "codec/text.h"
@@ -98,8 +99,9 @@ int runPrinterCommand(const Options& options, const PrinterCommand& command,
                       const std::vector<std::string>& arguments) {
   std::unique_ptr<Trace> trace;
   if (!options.trace.empty()) trace = std::make_unique<Trace>(options.trace);
-  const RecordTo record{options.record, options.all, options.redact,
-                        std::string("z3mq ") + Z3MQ_VERSION, arguments};
+  const RecordTo record{options.record, options.all,
+                        options.redact, std::string("z3mq ") + Z3MQ_VERSION,
+                        arguments,      {}};
   RunSettings settings{std::chrono::milliseconds(options.settleMs), trace.get()};
   if (!options.record.empty()) settings.record = &record;
   if (options.all) {
@@ -227,6 +229,13 @@ int run(int argc, char** argv) {
       app.add_subcommand("monitor", "device arrivals and removals and the printer's reports");
   auto* doctor = app.add_subcommand(
       "doctor", "why a printer cannot be reached: drivers, access, udev rule, who holds it; fixes");
+  auto* report = app.add_subcommand(
+      "report",
+      "one private file for a support request: version, platform, doctor's findings, and each "
+      "printer's identity, settings and recorded conversation without Wi-Fi password and PIN");
+  report->add_option("-o,--output", options.output,
+                     "the report's file (default z3mq-report-DATE-TIME.json here); never "
+                     "overwritten");
 
   try {
     app.parse(argc, argv);
@@ -272,6 +281,12 @@ int run(int argc, char** argv) {
                                   std::chrono::milliseconds(options.settleMs), timeout, std::cout));
     }
     if (monitor->parsed()) return runMonitorCommand(options);
+    if (report->parsed()) {
+      const std::optional<PrinterTarget> target = chosenTarget(options);
+      return exitStatus(writeSupportReport(
+          options.output, target ? &*target : nullptr, std::string("z3mq ") + Z3MQ_VERSION,
+          std::chrono::milliseconds(options.settleMs), timeout, std::cout));
+    }
     if (info->parsed()) return runCommand(infoCommand(timeout));
     if (read->parsed()) {
       return runCommand(readCommand(timeout, readDestination(options)));

@@ -28,10 +28,11 @@ std::string textField(const Json& object, const char* key) {
 }  // namespace
 
 std::unique_ptr<FieldRecording> startRecording(const RecordTo& to, const std::string& devicePath) {
-  const std::filesystem::path path = pathFromUtf8(to.path);
+  std::optional<std::filesystem::path> path;
+  if (!to.path.empty()) path = pathFromUtf8(to.path);
+  if (path && to.perPrinter && !devicePath.empty()) path = pathForDevice(*path, devicePath);
   try {
-    return std::make_unique<FieldRecording>(
-        to.perPrinter && !devicePath.empty() ? pathForDevice(path, devicePath) : path, to.redact);
+    return std::make_unique<FieldRecording>(path, to.redact);
   } catch (const PrivateFileError& error) {
     throw CliError(ExitCode::BadInput, std::string("cannot record: ") + error.what());
   }
@@ -51,7 +52,8 @@ void saveRecording(FieldRecording& recording, const RecordTo& to, Link& link, co
   header.command = to.command;
   header.exitStatus = static_cast<int>(code);
   try {
-    recording.save(std::move(header));
+    const Recording saved = recording.save(std::move(header));
+    if (to.keep) to.keep(saved);
   } catch (const PrivateFileError& error) {
     throw CliError(ExitCode::BadInput, std::string("the recording was not saved: ") + error.what());
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +13,12 @@ namespace z3mq {
 
 // --record FILE [--redact]: where each printer's conversation is recorded.
 struct RecordTo {
-  std::string path;
+  std::string path;         // empty: kept in memory and handed to keep
   bool perPrinter = false;  // --all: the file's name gets the device's name added
   bool redact = false;
-  std::string program;               // "z3mq 1.4.0", for the header
-  std::vector<std::string> command;  // the client's arguments, for the header
+  std::string program;                         // "z3mq 1.4.0", for the header
+  std::vector<std::string> command;            // the client's arguments, for the header
+  std::function<void(const Recording&)> keep;  // gets each recording once saved
 };
 
 // Claims the recording file of the printer at devicePath (empty: not known before discovery);

@@ -5,10 +5,16 @@
 
 namespace z3mq {
 
-void FieldRecording::save(RecordingHeader header) {
+FieldRecording::FieldRecording(const std::optional<std::filesystem::path>& path, bool redact)
+    : redact_(redact) {
+  if (path) file_.emplace(*path);
+}
+
+Recording FieldRecording::save(RecordingHeader header) {
   Recording recording = recorder_.recording(std::move(header));
   if (redact_) redactSecrets(recording);
-  file_.commit(recordingText(recording));
+  if (file_) file_->commit(recordingText(recording));
+  return recording;
 }
 
 std::string_view platformName() {

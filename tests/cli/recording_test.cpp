@@ -12,6 +12,7 @@
 #include "cli/client_fixture.h"
 #include "cli/client_process.h"
 #include "cli/sim_process.h"
+#include "record/recording_format.h"
 #include "settings/json_fields.h"
 
 namespace z3mq {
@@ -149,6 +150,54 @@ TEST_F(ClientTest, AReplayAskedForSomethingElseSaysWhatDiffered) {
       << served.err;
   EXPECT_NE(served.err.find("the conversation differed from the recording"), std::string::npos);
   (void)read;
+}
+
+TEST_F(ClientTest, TheSupportReportHoldsEverythingButTheSecretsAndWritesNothing) {
+  ServedPrinter printer(
+      configuredOptions(PrinterFamily::Q470, "V1.00 USEW", LinkKind::SerialEmulate));
+  const std::string path = file("report.json");
+  const ClientResult result =
+      runClient(plus(deviceArguments(printer, PrinterFamily::Q470), {"report", "-o", path}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("wrote the support report to " + path), std::string::npos);
+  EXPECT_NE(result.out.find("1 printer with identity, settings as read"), std::string::npos)
+      << result.out;
+
+  const std::string text = fileText(path);
+  EXPECT_EQ(text.find("geheim123"), std::string::npos);
+  EXPECT_EQ(text.find("67656865696d313233"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+
+  const Json report = Json::parse(text);
+  EXPECT_EQ(report["program"], std::string("z3mq ") + Z3MQ_VERSION);
+  EXPECT_EQ(report["platform"], "linux");
+  EXPECT_EQ(report["doctor"]["answered"], true);
+  ASSERT_EQ(report["printers"].size(), 1u);
+  const Json& entry = report["printers"][0];
+  EXPECT_EQ(entry["device"], printer.path());
+  EXPECT_EQ(entry["exitCode"], 0);
+  printer.inspect([&](const SimulatedPrinter& sim) {
+    EXPECT_EQ(entry["settings"]["identity"]["serialNumber"], sim.q470().identity.serialNumber);
+  });
+  EXPECT_EQ(entry["settings"]["network"]["WIFI Info"]["Password"], "*********");
+  EXPECT_EQ(entry["settings"]["network"]["WIFI Info"]["SSID"], "Lager");
+
+  // The conversation, redacted, holds only read requests.
+  const Recording recording = parseRecording(entry["recording"].get<std::string>());
+  EXPECT_EQ(recording.header.serial, entry["settings"]["identity"]["serialNumber"]);
+  std::size_t requests = 0;
+  bool redacted = false;
+  for (const RecordedEvent& event : recording.events) {
+    redacted = redacted || event.redacted;
+    if (event.kind != RecordedEventKind::Write) continue;
+    ++requests;
+    ASSERT_GT(event.bytes.size(), 5u);
+    EXPECT_EQ(event.bytes[5], 0x01) << "a request that is no read";
+  }
+  EXPECT_GT(requests, 5u);
+  EXPECT_TRUE(redacted);
 }
 
 struct RecordRefusal {
