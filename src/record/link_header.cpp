@@ -3,23 +3,9 @@
 #include <cstdio>
 
 #include "record/field_recording.h"
+#include "settings/settings_file.h"
 
 namespace z3mq {
-namespace {
-
-std::string familyText(PrinterFamily family) {
-  switch (family) {
-    case PrinterFamily::Q470:
-      return "q470";
-    case PrinterFamily::Z3M:
-      return "z3m";
-    case PrinterFamily::None:
-      break;
-  }
-  return {};
-}
-
-}  // namespace
 
 RecordingHeader linkHeader(const Link& link, std::string program) {
   const PrinterSession& session = link.session();
@@ -27,7 +13,7 @@ RecordingHeader linkHeader(const Link& link, std::string program) {
   header.program = std::move(program);
   header.platform = platformName();
   header.link = session.linkKind == LinkKind::ActualUsb ? "usb" : "cdc";
-  header.family = familyText(session.family);
+  header.family = familyKey(session.family);
   header.device = session.devicePath;
   if (const PrinterModel* model = session.deviceModel) {
     char ids[16];

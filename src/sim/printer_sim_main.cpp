@@ -219,8 +219,8 @@ int main(int argc, char** argv) {
                  "that matches the next recorded one as recorded; exit status 0 when the "
                  "conversation matched, 1 when it did not");
   app.add_option("--replay-speed", replaySpeed,
-                 "scale the recorded gaps between answers (default 1; 0: no gaps)")
-      ->check(CLI::NonNegativeNumber)
+                 "scale the recorded gaps between answers, 0 to 1000 (default 1; 0: no gaps)")
+      ->check(CLI::Range(0.0, 1000.0))
       ->needs("--replay");
   app.set_version_flag("--version", Z3MQ_VERSION);
   try {
