@@ -58,6 +58,14 @@ std::variant<ProgramOptions, std::string> parseProgramOptions(
                         "Attach a simulated printer of this model when no printer is attached.");
   simulateOption->excludes(ifAbsentOption);
   parser.add_option("--codepage", options.codePage, kCodePageOptionHelp);
+  auto* recordOption = parser.add_option(
+      "--record", options.record,
+      "Record every byte exchanged with printers in FILE, private, for replay with "
+      "z3mq-printer-sim --replay; saved when the program ends, never over an existing file.");
+  parser
+      .add_flag("--redact", options.redact,
+                "With --record: replace the Wi-Fi password and PIN code by '*'.")
+      ->needs(recordOption);
   std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
                                 arguments.end());
   std::reverse(rest.begin(), rest.end());  // the parser takes them from the back

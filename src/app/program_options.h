@@ -19,11 +19,14 @@ struct ProgramOptions {
   bool onlyIfAbsent = false;
   // --codepage: the printers' code page; empty for Z3MQ_CODEPAGE or the default.
   std::string codePage;
+  // --record FILE: what crosses the link while the program runs; --redact: without secrets.
+  std::string record;
+  bool redact = false;
 };
 
 // --simulate MODEL or --simulate-if-absent MODEL, MODEL one of q470, q470-usb, z3m, z3m-usb;
-// --codepage NAME. arguments[0] is the program. A usage error gives its message; --help prints
-// the usage and exits.
+// --codepage NAME; --record FILE [--redact]. arguments[0] is the program. A usage error gives its
+// message; --help prints the usage and exits.
 std::variant<ProgramOptions, std::string> parseProgramOptions(
     const std::vector<std::string>& arguments);
 

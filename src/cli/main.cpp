@@ -15,9 +15,11 @@
 #include "cli/error_report.h"
 #include "cli/every_printer.h"
 #include "cli/monitor_command.h"
+#include "cli/printer_recording.h"
 #include "cli/printer_runner.h"
 #include "cli/report_output.h"
 #include "cli/settings_commands.h"
+#include "cli/support_report.h"
 #include "cli/trace.h"
 #include "codec/code_page.h"
 #include "codec/text.h"
@@ -39,6 +41,8 @@ struct Options {
   bool wait = false;
   bool quiet = false;
   std::string trace;
+  std::string record;
+  bool redact = false;
   std::string output;
   std::vector<std::string> inputs;
   WriteOptions write;
@@ -91,10 +95,15 @@ std::optional<PrinterTarget> arrivedTarget(bool json) {
   return target;
 }
 
-int runPrinterCommand(const Options& options, const PrinterCommand& command) {
+int runPrinterCommand(const Options& options, const PrinterCommand& command,
+                      const std::vector<std::string>& arguments) {
   std::unique_ptr<Trace> trace;
   if (!options.trace.empty()) trace = std::make_unique<Trace>(options.trace);
-  const RunSettings settings{std::chrono::milliseconds(options.settleMs), trace.get()};
+  const RecordTo record{options.record, options.all,
+                        options.redact, std::string("z3mq ") + Z3MQ_VERSION,
+                        arguments,      {}};
+  RunSettings settings{std::chrono::milliseconds(options.settleMs), trace.get()};
+  if (!options.record.empty()) settings.record = &record;
   if (options.all) {
     std::vector<PrinterTarget> targets = attachedTargets();
     if (targets.empty()) {
@@ -108,6 +117,9 @@ int runPrinterCommand(const Options& options, const PrinterCommand& command) {
       options.wait ? arrivedTarget(options.json) : chosenTarget(options);
   const PrinterReport report = runOnPrinter(target ? &*target : nullptr, settings, command);
   printReport(report, options.json);
+  if (!report.recordedTo.empty()) {
+    std::cerr << "z3mq: recorded the conversation in " << report.recordedTo << std::endl;
+  }
   return exitStatus(report.code);
 }
 
@@ -179,6 +191,14 @@ int run(int argc, char** argv) {
       ->excludes("--all");
   app.add_option("--trace", options.trace,
                  "write a timestamped transcript of every message sent and received");
+  auto* record = app.add_option(
+      "--record", options.record,
+      "record every byte exchanged with the printer in FILE, private, for replay with "
+      "z3mq-printer-sim --replay (with --all, one file per printer: FILE's name gets the "
+      "device's name added); never overwrites a file");
+  app.add_flag("--redact", options.redact,
+               "with --record: replace the Wi-Fi password and PIN code in the recording by '*'")
+      ->needs(record);
   app.add_option("--codepage", options.codePage, kCodePageOptionHelp);
 
   auto* list = app.add_subcommand("list", "attached printers: node path, VID:PID, family, link");
@@ -209,6 +229,13 @@ int run(int argc, char** argv) {
       app.add_subcommand("monitor", "device arrivals and removals and the printer's reports");
   auto* doctor = app.add_subcommand(
       "doctor", "why a printer cannot be reached: drivers, access, udev rule, who holds it; fixes");
+  auto* report = app.add_subcommand(
+      "report",
+      "one private file for a support request: version, platform, doctor's findings, and each "
+      "printer's identity, settings and recorded conversation without Wi-Fi password and PIN");
+  report->add_option("-o,--output", options.output,
+                     "the report's file (default z3mq-report-DATE-TIME.json here); never "
+                     "overwritten");
 
   try {
     app.parse(argc, argv);
@@ -232,14 +259,19 @@ int run(int argc, char** argv) {
   }
 
   const std::chrono::milliseconds timeout(options.timeoutMs);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto runCommand = [&](const PrinterCommand& command) {
+    return runPrinterCommand(options, command, arguments);
+  };
   try {
     if (const auto error = useChosenCodePage(options.codePage)) {
       throw CliError(ExitCode::BadInput, *error);
     }
     if ((list->parsed() || monitor->parsed() || doctor->parsed() || backups->parsed()) &&
-        (options.all || options.wait)) {
-      throw CliError(ExitCode::BadInput,
-                     "--all and --wait do not apply to list, monitor, doctor and backups");
+        (options.all || options.wait || !options.record.empty())) {
+      throw CliError(
+          ExitCode::BadInput,
+          "--all, --wait and --record do not apply to list, monitor, doctor and backups");
     }
     if (list->parsed()) return listPrinters(options.json);
     if (backups->parsed()) return listBackupsCommand(options.json, std::cout);
@@ -249,24 +281,28 @@ int run(int argc, char** argv) {
                                   std::chrono::milliseconds(options.settleMs), timeout, std::cout));
     }
     if (monitor->parsed()) return runMonitorCommand(options);
-    if (info->parsed()) return runPrinterCommand(options, infoCommand(timeout));
+    if (report->parsed()) {
+      const std::optional<PrinterTarget> target = chosenTarget(options);
+      return exitStatus(writeSupportReport(
+          options.output, target ? &*target : nullptr, std::string("z3mq ") + Z3MQ_VERSION,
+          std::chrono::milliseconds(options.settleMs), timeout, std::cout));
+    }
+    if (info->parsed()) return runCommand(infoCommand(timeout));
     if (read->parsed()) {
-      return runPrinterCommand(options, readCommand(timeout, readDestination(options)));
+      return runCommand(readCommand(timeout, readDestination(options)));
     }
     if (write->parsed()) {
-      return runPrinterCommand(options,
-                               commandForFamily(options.inputs, [&](SettingsToWrite settings) {
-                                 return writeCommand(timeout, std::move(settings), options.write);
-                               }));
+      return runCommand(commandForFamily(options.inputs, [&](SettingsToWrite settings) {
+        return writeCommand(timeout, std::move(settings), options.write);
+      }));
     }
     if (diff->parsed()) {
-      return runPrinterCommand(options,
-                               commandForFamily(options.inputs, [&](SettingsToWrite settings) {
-                                 return diffCommand(timeout, std::move(settings));
-                               }));
+      return runCommand(commandForFamily(options.inputs, [&](SettingsToWrite settings) {
+        return diffCommand(timeout, std::move(settings));
+      }));
     }
-    if (settingPage->parsed()) return runPrinterCommand(options, printSettingPageCommand());
-    if (ascii->parsed()) return runPrinterCommand(options, printAsciiCommand());
+    if (settingPage->parsed()) return runCommand(printSettingPageCommand());
+    if (ascii->parsed()) return runCommand(printAsciiCommand());
   } catch (const CliError& error) {
     reportError(error.what(), error.code(), "", options.json, std::cout, std::cerr);
     return exitStatus(error.code());

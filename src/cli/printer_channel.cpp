@@ -35,8 +35,7 @@ void PrinterChannel::send(std::span<const std::uint8_t> bytes, bool expectsAnswe
   }
   if (std::lock_guard lock(mutex_); gone_) wentAway("sending the " + what);
   const bool sent = proof == TakenProof::Drain ? sendUnawaited(link_, bytes, expectsAnswer)
-                    : expectsAnswer            ? sendExpectingAnswer(link_, bytes)
-                                               : link_.write(bytes);
+                                               : sendBytes(link_, bytes, expectsAnswer);
   if (!sent) {
     writeFailed_ = true;
     std::unique_lock lock(mutex_);

@@ -4,6 +4,7 @@
 
 #include "cli/interruption.h"
 #include "cli/printer_channel.h"
+#include "cli/printer_recording.h"
 #include "cli/trace.h"
 #include "codec/text.h"
 #include "link/connection_findings.h"
@@ -21,6 +22,23 @@ std::string wrongFamilyHint(PrinterFamily given) {
   return "; nothing came back from the printer: if it is a " + familyName(other) +
          " printer, try --family " + std::string(familyKey(other)) +
          " (\"z3mq list\" shows the family of every printer known by its USB ids)";
+}
+
+// A recording that cannot be saved fails a command that went well; one that failed keeps its
+// own code and says both.
+void saveRecordingOf(FieldRecording& recording, const RecordTo& to, Link& link,
+                     PrinterReport& report) {
+  try {
+    saveRecording(recording, to, link, report.outcome.json, report.code);
+    report.recordedTo = recording.path().string();
+  } catch (const CliError& error) {
+    if (report.code == ExitCode::Ok) {
+      report.code = error.code();
+      report.error = error.what();
+    } else {
+      report.error += std::string("; ") + error.what();
+    }
+  }
 }
 
 }  // namespace
@@ -57,12 +75,24 @@ std::vector<PrinterTarget> attachedTargets() {
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
                            const PrinterCommand& command) {
   takeInterruptsBetweenRequests();
+  PrinterReport report;
+  std::unique_ptr<FieldRecording> recording;
+  if (settings.record != nullptr) {
+    try {
+      recording = startRecording(*settings.record, target != nullptr ? target->path : "");
+    } catch (const CliError& error) {
+      report.devicePath = target != nullptr ? target->path : "";
+      report.code = error.code();
+      report.error = error.what();
+      return report;
+    }
+  }
   std::vector<std::string> diagnostics;
   const std::unique_ptr<DeviceLink> link =
       makeDeviceLink([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
+  if (recording) link->setTap(&recording->tap());
   PrinterChannel channel(*link, settings.trace);
   channel.setProgress(settings.progress);
-  PrinterReport report;
   const auto open = [&link, target] {
     return target != nullptr ? link->openPath(target->path, target->family, target->linkKind)
                              : link->open();
@@ -107,6 +137,7 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   }
   link->close();
   if (settings.trace != nullptr) settings.trace->note("closed " + report.devicePath);
+  if (recording) saveRecordingOf(*recording, *settings.record, *link, report);
   return report;
 }
 

@@ -12,6 +12,7 @@ namespace z3mq {
 
 class PrinterProgress;
 class Trace;
+struct RecordTo;
 
 // A printer named by its node, with what is behind it.
 struct PrinterTarget {
@@ -36,6 +37,7 @@ struct RunSettings {
   std::chrono::milliseconds settle{1000};  // after opening, before the first request
   Trace* trace = nullptr;
   PrinterProgress* progress = nullptr;  // told what the command is doing, when someone shows it
+  const RecordTo* record = nullptr;     // where the conversation is recorded, when it is
 };
 
 // The result of a command on one printer.
@@ -44,11 +46,13 @@ struct PrinterReport {
   ExitCode code = ExitCode::Ok;
   std::string error;
   Outcome outcome;
+  std::string recordedTo;  // the recording's file, when one was saved
 };
 
 // Opens the target (or, without one, the first discovered printer that opens), waits the settle
 // time, runs the command and closes the printer again. When a printer of a family the user gave
-// sends nothing back at all, the error says that the family may be wrong.
+// sends nothing back at all, the error says that the family may be wrong. With a recording asked
+// for, its file is claimed before the printer is opened and saved after it is closed.
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
                            const PrinterCommand& command);
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/app.h"
+#include "app/window_recording.h"
 #include "codec/code_page.h"
 #include "gui/artwork.h"
 #include "gui/device_event_notifier.h"
@@ -17,11 +18,11 @@
 #include "gui/qt_timers.h"
 #include "gui/qt_ui_thread.h"
 #include "gui/simulated_printer_attach.h"
-#include "ui/steady_clock.h"
 #include "link/linux/doctor/connection_doctor.h"
 #include "link/linux/hotplug_monitor.h"
 #include "link/linux/linux_link.h"
 #include "link/linux/usb_discovery.h"
+#include "ui/steady_clock.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(applicationIcon());
 
   LinuxLink link(printDiagnostic);
+  std::unique_ptr<WindowRecording> recording;
+  try {
+    recording = WindowRecording::start(options, link);
+  } catch (const PrivateFileError& error) {
+    printDiagnostic(std::string("cannot record: ") + error.what());
+    return 2;
+  }
   DemoPrinter simulated;
   if (options.simulate != nullptr && !(options.onlyIfAbsent && !enumerateUsbPrinters().empty())) {
     try {
@@ -86,5 +94,10 @@ int main(int argc, char** argv) {
 
   if (simulated) window.showDemoMode(QString::fromStdString(demoModeText(*options.simulate)));
   window.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  if (recording &&
+      !recording->finish(std::string("z3mq-setting-tool ") + Z3MQ_VERSION, printDiagnostic)) {
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "link/link_tap.h"
 #include "link/message.h"
 #include "link/session.h"
 
@@ -56,28 +57,41 @@ class Link {
   // Where complete received messages go; set before open().
   void setMessageSink(MessageSink* sink) { sink_ = sink; }
 
+  // Who sees the raw bytes of every channel opened from now on (a recorder); null for nobody.
+  void setTap(LinkTap* tap) { tap_ = tap; }
+  LinkTap* tap() const { return tap_; }
+
  protected:
   MessageSink* sink() const { return sink_; }
 
  private:
   PrinterSession session_;
   MessageSink* sink_ = nullptr;
+  LinkTap* tap_ = nullptr;
 };
+
+// Writes a request, shown to the link's tap first; when it expects an answer, responsePending is
+// set afterwards, even when nothing was written. Returns what write() returned.
+inline bool sendBytes(Link& link, std::span<const std::uint8_t> bytes, bool expectsAnswer) {
+  LinkTap* const tap = link.portValid() ? link.tap() : nullptr;
+  if (tap != nullptr) tap->onWrite(bytes);
+  const bool sent = link.write(bytes);
+  if (tap != nullptr && !sent) tap->onWriteFailed();
+  if (expectsAnswer) link.session().responsePending = 1;
+  return sent;
+}
 
 // Writes a request that expects an answer: the write (skipped while the port is invalid), then
 // responsePending, which is set even when nothing was written. Returns what write() returned.
 inline bool sendExpectingAnswer(Link& link, std::span<const std::uint8_t> bytes) {
-  const bool sent = link.write(bytes);
-  link.session().responsePending = 1;
-  return sent;
+  return sendBytes(link, bytes, true);
 }
 
 // Writes a request whose answer nobody awaits (a test print, a reset): only the driver can tell
 // that the printer took it, so it counts as sent once the link has drained. Returns whether it
 // did; after false, part of it may have left.
 inline bool sendUnawaited(Link& link, std::span<const std::uint8_t> bytes, bool expectsAnswer) {
-  const bool written = expectsAnswer ? sendExpectingAnswer(link, bytes) : link.write(bytes);
-  return written && link.drain();
+  return sendBytes(link, bytes, expectsAnswer) && link.drain();
 }
 
 }  // namespace z3mq

@@ -2,10 +2,13 @@
 
 namespace z3mq {
 
-bool startReceiving(WorkerThread& worker, MessageSink* sink) {
+bool startReceiving(WorkerThread& worker, MessageSink* sink, LinkTap* tap,
+                    std::string_view devicePath) {
   if (sink != nullptr) sink->setAccepting(true);
+  if (tap != nullptr) tap->onOpened(devicePath);
   if (worker.start() == 0) {
     stopAccepting(sink);
+    if (tap != nullptr) tap->onClosed();
     return false;
   }
   worker.signal(WorkerThread::Event::Series);

@@ -5,14 +5,17 @@
 #include <mutex>
 #include <vector>
 
+#include "link/link_tap.h"
 #include "link/message.h"
 #include "link/worker_thread.h"
 
 namespace z3mq {
 
-// For a link's open(): lets the sink accept messages, then starts the receive worker running its
-// step in series. False, with the sink back to not accepting, when no thread could be started.
-bool startReceiving(WorkerThread& worker, MessageSink* sink);
+// For a link's open(): lets the sink accept messages, tells the tap (if any) that the device at
+// devicePath is open, then starts the receive worker running its step in series. False, with the
+// sink back to not accepting and the tap told of the close, when no thread could be started.
+bool startReceiving(WorkerThread& worker, MessageSink* sink, LinkTap* tap = nullptr,
+                    std::string_view devicePath = {});
 
 // The first step of a link's close(): releases a worker that waits inside the sink for this very
 // thread.

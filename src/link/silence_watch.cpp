@@ -6,6 +6,7 @@ namespace z3mq {
 
 std::vector<Message> SilenceWatch::feed(std::span<const std::uint8_t> bytes, Clock::time_point at) {
   if (!bytes.empty()) {
+    if (tap_ != nullptr) tap_->onRead(bytes);
     lastByte_ = at;
     heardSinceSilence_ = true;
   }
@@ -28,6 +29,7 @@ std::vector<Message> SilenceWatch::expire(Clock::time_point now) {
   const auto when = due();
   if (!when || now < *when) return {};
   heardSinceSilence_ = false;
+  if (tap_ != nullptr) tap_->onSilence();
   return framer_.silence();
 }
 

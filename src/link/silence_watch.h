@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "link/link_tap.h"
 #include "link/message.h"
 #include "link/stream_framer.h"
 
@@ -20,7 +21,9 @@ class SilenceWatch {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit SilenceWatch(StreamFramer& framer) : framer_(framer) {}
+  // tap, when given, sees each read fed and each silence told.
+  explicit SilenceWatch(StreamFramer& framer, LinkTap* tap = nullptr)
+      : framer_(framer), tap_(tap) {}
 
   // Feeds the bytes of one read that arrived at `at`; returns the messages they complete.
   std::vector<Message> feed(std::span<const std::uint8_t> bytes, Clock::time_point at);
@@ -36,6 +39,7 @@ class SilenceWatch {
 
  private:
   StreamFramer& framer_;
+  LinkTap* const tap_;
   Clock::time_point lastByte_{};
   bool heardSinceSilence_ = false;
 };

@@ -79,12 +79,13 @@ class LoopbackLink::Worker final : public ReceivingWorker {
   static constexpr std::chrono::milliseconds kStopTimeout{1001};
 
   Worker(Wire& wire, PrinterSession& session, StreamFramer& framer, MessageSink* sink,
-         Diagnostics diagnostics)
+         Diagnostics diagnostics, LinkTap* tap)
       : ReceivingWorker(kStopTimeout, diagnostics, sink),
         wire_(wire),
         session_(session),
-        silence_(framer),
-        diagnostics_(std::move(diagnostics)) {}
+        silence_(framer, tap),
+        diagnostics_(std::move(diagnostics)),
+        tap_(tap) {}
   ~Worker() override { stop(); }
 
   std::uint64_t wakeUps() const { return wakeUps_.load(std::memory_order_relaxed); }
@@ -149,6 +150,7 @@ class LoopbackLink::Worker final : public ReceivingWorker {
     ended_ = true;
     const std::string text = "the printer hung up (" + session_.devicePath + "); no longer reading";
     if (diagnostics_) diagnostics_(text);
+    if (tap_ != nullptr) tap_->onHangUp(text);
     handOff([&] { sink()->onReceiveEnded(text); });
   }
 
@@ -163,6 +165,7 @@ class LoopbackLink::Worker final : public ReceivingWorker {
   PrinterSession& session_;
   SilenceWatch silence_;
   const Diagnostics diagnostics_;
+  LinkTap* const tap_;
 
   std::atomic<bool> woken_ = false;  // read under the wire's mutex
   std::atomic<std::uint64_t> wakeUps_ = 0;
@@ -201,8 +204,8 @@ int LoopbackLink::open() {
   session().linkKind = model_.linkKind;
   ending_.joinEnded();
   framer_.reset();
-  auto worker = std::make_unique<Worker>(*wire_, session(), framer_, sink(), diagnostics_);
-  if (!startReceiving(*worker, sink())) return 0;
+  auto worker = std::make_unique<Worker>(*wire_, session(), framer_, sink(), diagnostics_, tap());
+  if (!startReceiving(*worker, sink(), tap(), path_)) return 0;
   {
     std::lock_guard lock(wire_->mutex);
     wire_->open = true;
@@ -221,6 +224,7 @@ int LoopbackLink::close() {
     wire_->unread.clear();
   }
   ending_.retire(std::move(worker_), sink());
+  if (tap() != nullptr) tap()->onClosed();
   session().opened = 0;
   return 0;
 }

@@ -1,15 +1,21 @@
 // z3mq-printer-sim: a simulated printer on a pseudo-terminal, for tests, demos and development.
 #include <signal.h>
+#include <sys/signalfd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "codec/code_page.h"
+#include "link/linux/unique_fd.h"
+#include "record/recording_format.h"
+#include "sim/replay_pty.h"
 #include "sim/simulated_pty.h"
 
 namespace {
@@ -97,6 +103,51 @@ std::optional<std::string> faultForTheOtherFamily(const CLI::App& app, PrinterFa
   return std::nullopt;
 }
 
+constexpr const char* kReplayOptions[] = {"--replay", "--replay-speed", "--codepage"};
+
+// The first option given beside --replay that would shape a simulated printer: the recorded one
+// is what it is.
+std::optional<std::string> optionBesideReplay(const CLI::App& app) {
+  for (const CLI::Option* option : app.get_options()) {
+    const std::string name = option->get_name();
+    if (option->count() == 0 || name == "--help" || name == "--version") continue;
+    if (std::find(std::begin(kReplayOptions), std::end(kReplayOptions), name) ==
+        std::end(kReplayOptions)) {
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
+// Plays the recorded printer until it is done or SIGINT or SIGTERM: 0 when the host's requests
+// matched the recording, 1 when they did not, 2 when the file is no recording to play.
+int replay(const std::string& file, double speed, const sigset_t& signals) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << "z3mq-printer-sim: " << file << ": cannot be read" << std::endl;
+    return 2;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<ReplayScript> script;
+  try {
+    script.emplace(parseRecording(text));
+  } catch (const RecordingError& error) {
+    std::cerr << "z3mq-printer-sim: " << file << ": " << error.what() << std::endl;
+    return 2;
+  }
+  const UniqueFd stop(::signalfd(-1, &signals, SFD_CLOEXEC));
+  ::signal(SIGPIPE, SIG_IGN);
+  try {
+    const bool matched = serveReplay(
+        *script, speed, stop.get(), [](const std::string& path) { std::cout << path << std::endl; },
+        std::cerr);
+    return matched ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::cerr << "z3mq-printer-sim: " << e.what() << '\n';
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +212,16 @@ int main(int argc, char** argv) {
                  "Z3M: leave N requests after a reset unanswered");
   app.add_option("--aux-report", auxFields, "H,V,other,error of the report sent on SIGUSR1");
   app.add_option("--codepage", codePage, kCodePageOptionHelp);
+  std::string replayFile;
+  double replaySpeed = 1;
+  app.add_option("--replay", replayFile,
+                 "be the printer of a recording made with z3mq --record: answer each request "
+                 "that matches the next recorded one as recorded; exit status 0 when the "
+                 "conversation matched, 1 when it did not");
+  app.add_option("--replay-speed", replaySpeed,
+                 "scale the recorded gaps between answers, 0 to 1000 (default 1; 0: no gaps)")
+      ->check(CLI::Range(0.0, 1000.0))
+      ->needs("--replay");
   app.set_version_flag("--version", Z3MQ_VERSION);
   try {
     app.parse(argc, argv);
@@ -168,6 +229,11 @@ int main(int argc, char** argv) {
     // Usage mistakes end with 2, as the client's do.
     const int status = app.exit(error);
     return status == 0 ? 0 : 2;
+  }
+  if (const auto option = replayFile.empty() ? std::nullopt : optionBesideReplay(app)) {
+    std::cerr << "z3mq-printer-sim: " << *option
+              << " does not apply to --replay: the recorded printer is what it is\n";
+    return 2;
   }
   if (const auto wrongFault = faultForTheOtherFamily(app, options.family)) {
     std::cerr << "z3mq-printer-sim: " << *wrongFault << '\n';
@@ -202,6 +268,10 @@ int main(int argc, char** argv) {
   sigemptyset(&signals);
   for (const int s : {SIGINT, SIGTERM, SIGUSR1}) sigaddset(&signals, s);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  if (!replayFile.empty()) {
+    sigdelset(&signals, SIGUSR1);
+    return replay(replayFile, replaySpeed, signals);
+  }
 
   std::unique_ptr<SimulatedPty> pty;
   try {

@@ -3,10 +3,21 @@
 #include <memory>
 #include <string>
 
+#include "link/linux/unique_fd.h"
 #include "sim/pty_printer.h"
 #include "sim/sim_options.h"
 
 namespace z3mq {
+
+// A fresh pseudo-terminal whose other end is in raw mode, as a printer's port is; the slave is
+// held open so that the master never reports a hang-up while no host holds it. Throws
+// std::system_error when none can be had.
+struct RawPty {
+  UniqueFd master;
+  UniqueFd slave;
+  std::string slavePath;
+};
+RawPty openRawPty();
 
 // A simulated printer behind a fresh pseudo-terminal in raw mode: the host opens slavePath as
 // it would open a printer's serial device. Serving stops when the handle is destroyed or

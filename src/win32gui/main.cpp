@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/program_options.h"
+#include "app/window_recording.h"
 #include "codec/code_page.h"
 #include "link/win32/device_notifications.h"
 #include "link/win32/usb_discovery.h"
@@ -84,6 +85,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   ::InitCommonControlsEx(&classes);
 
   const std::unique_ptr<Link> link = chooseLink(options);
+  std::unique_ptr<WindowRecording> recording;
+  try {
+    recording = WindowRecording::start(options, *link);
+  } catch (const PrivateFileError& error) {
+    printDiagnostic(std::string("cannot record: ") + error.what());
+    return 2;
+  }
   const bool simulated = dynamic_cast<LoopbackLink*>(link.get()) != nullptr;
   Win32UiThread uiThread;
   Win32Timers timers;
@@ -116,8 +124,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     }
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
-      window.dispatch(message);
+      if (message.message != WM_QUIT) {
+        window.dispatch(message);
+        continue;
+      }
+      const int status = static_cast<int>(message.wParam);
+      if (recording &&
+          !recording->finish(std::string("z3mq-setting-tool ") + Z3MQ_VERSION, printDiagnostic)) {
+        return status == 0 ? 1 : status;
+      }
+      return status;
     }
   }
 }

@@ -47,14 +47,20 @@ inline SimOptions configuredOptions(PrinterFamily family, const std::string& fir
   return options;
 }
 
-inline std::vector<std::string> deviceArguments(const ServedPrinter& printer, PrinterFamily family,
+inline std::vector<std::string> deviceArguments(const std::string& path, PrinterFamily family,
                                                 LinkKind linkKind = LinkKind::SerialEmulate,
                                                 const char* timeoutMs = "2000") {
-  return {"--device",  printer.path(),
+  return {"--device",  path,
           "--family",  family == PrinterFamily::Q470 ? "q470" : "z3m",
           "--link",    linkKind == LinkKind::ActualUsb ? "usb" : "cdc",
           "--settle",  "0",
           "--timeout", timeoutMs};
+}
+
+inline std::vector<std::string> deviceArguments(const ServedPrinter& printer, PrinterFamily family,
+                                                LinkKind linkKind = LinkKind::SerialEmulate,
+                                                const char* timeoutMs = "2000") {
+  return deviceArguments(printer.path(), family, linkKind, timeoutMs);
 }
 
 // The same with answers awaited only briefly, for printers that stay silent.

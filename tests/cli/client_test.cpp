@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"erase"},
                     2,
                     "unknown command \"erase\"; the commands are: list, info, read, write, diff, "
-                    "backups, print-setting-page, print-ascii, monitor or doctor",
+                    "backups, print-setting-page, print-ascii, monitor, doctor or report",
                     Sent::Nothing},
         FailureCase{"CorruptFile",
                     PrinterFamily::Q470,

@@ -8,6 +8,7 @@
 
 #include "cli/client_fixture.h"
 #include "cli/client_process.h"
+#include "cli/sim_process.h"
 #include "legacy/codec/requests.h"
 #include "settings/json_fields.h"
 
@@ -16,18 +17,6 @@ namespace {
 
 using namespace z3mq::testing;
 namespace fs = std::filesystem;
-
-class SimProcess : public ChildProcess {
- public:
-  explicit SimProcess(const std::vector<std::string>& arguments)
-      : ChildProcess(builtProgram("Z3MQ_TEST_PRINTER_SIM", Z3MQ_PRINTER_SIM_PATH), arguments) {}
-
-  // The first line of standard output, once it is there.
-  std::string firstLine() {
-    waitForOutput("\n");
-    return output().substr(0, output().find('\n'));
-  }
-};
 
 // `D=$(z3mq-printer-sim ... | head -1)` and its kin: the path alone on the first line, nothing
 // more on standard output, and serving on after the reader of that line went away.

@@ -7,11 +7,16 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/main_window_controls.h"
+#include "app/window_recording.h"
 #include "gui/demo_program.h"
 #include "gui/simulated_printer_attach.h"
+#include "record/recording_format.h"
 
 namespace z3mq {
 namespace {
@@ -75,6 +80,40 @@ TEST_P(DemoMode, ConnectsToTheSimulatedPrinter) {
   QTest::mouseClick(demo.window->view().controlWidget(kSearchButton), Qt::LeftButton);
   EXPECT_EQ(demo.link.session().opened, 0);
   EXPECT_EQ(labelText(kDeviceLabel), "No Device");
+}
+
+// --record: what the window said to the printer and heard from it, in one file at the end.
+TEST(DemoModeRecording, KeepsTheWindowsConversation) {
+  char folder[] = "/tmp/z3mq-window-XXXXXX";
+  const std::filesystem::path path = std::filesystem::path(::mkdtemp(folder)) / "window.jsonl";
+  DemoProgram demo;
+  WindowRecording recording(path.string(), false, demo.link);
+  ASSERT_TRUE(demo.start("z3m-usb"));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return demo.labelText(kModelNameLabel).contains("Z3M-P"); }, kBoundMs));
+  std::vector<std::string> said;
+  ASSERT_TRUE(
+      recording.finish("z3mq-setting-tool 1", [&](std::string_view t) { said.emplace_back(t); }));
+  EXPECT_EQ(said, std::vector<std::string>{"recorded the conversations in " + path.string()});
+
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const Recording kept = parseRecording(text.str());
+  EXPECT_EQ(kept.header.program, "z3mq-setting-tool 1");
+  EXPECT_EQ(kept.header.link, "usb");
+  EXPECT_EQ(kept.header.family, "z3m");
+  EXPECT_EQ(kept.header.usbId, "045B:5311");
+  ASSERT_GE(kept.events.size(), 4u);
+  EXPECT_EQ(kept.events.front().kind, RecordedEventKind::Open);
+  EXPECT_EQ(kept.events.back().kind, RecordedEventKind::Close);
+  const auto has = [&](RecordedEventKind kind) {
+    return std::any_of(kept.events.begin(), kept.events.end(),
+                       [&](const RecordedEvent& e) { return e.kind == kind; });
+  };
+  EXPECT_TRUE(has(RecordedEventKind::Write));
+  EXPECT_TRUE(has(RecordedEventKind::Read));
+  std::filesystem::remove_all(path.parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t kLinkByteOffset = 4;
 constexpr std::size_t kCodeOffset = 5;
 constexpr std::size_t kLengthOffset = 7;
-constexpr std::size_t kChecksumOffset = 11;
 
 bool startsLikeFrame(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= kFrameStart.size() &&
@@ -42,10 +41,20 @@ std::vector<std::uint8_t> buildFrame(LinkKind kind, FramedCode code,
   appendLe32(frame, static_cast<std::uint32_t>(payload.size()));
   appendLe16(frame, 0);
   frame.insert(frame.end(), payload.begin(), payload.end());
-  const std::uint16_t crc = crc16Modbus(frame);
-  frame[kChecksumOffset] = static_cast<std::uint8_t>(crc);
-  frame[kChecksumOffset + 1] = static_cast<std::uint8_t>(crc >> 8);
+  const std::uint16_t crc = frameChecksum(frame);
+  frame[kFrameChecksumOffset] = static_cast<std::uint8_t>(crc);
+  frame[kFrameChecksumOffset + 1] = static_cast<std::uint8_t>(crc >> 8);
   return frame;
+}
+
+std::uint16_t frameChecksum(std::span<const std::uint8_t> frame) {
+  constexpr std::array<std::uint8_t, 2> kZero{};
+  const std::uint16_t crc = crc16Modbus(frame.first(kFrameChecksumOffset));
+  return crc16Modbus(crc16Modbus(crc, kZero), frame.subspan(kFrameChecksumOffset + 2));
+}
+
+std::uint16_t carriedChecksum(std::span<const std::uint8_t> frame) {
+  return PayloadReader(frame).le16(kFrameChecksumOffset);
 }
 
 std::optional<FrameView> readFrame(std::span<const std::uint8_t> frame) {

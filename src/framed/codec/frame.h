@@ -16,6 +16,7 @@ namespace z3mq {
 // CRC-16/MODBUS (little-endian, computed with this field zeroed), payload.
 inline constexpr std::array<std::uint8_t, 4> kFrameStart{0x1B, 0x1B, 0x45, 0x02};
 inline constexpr std::size_t kFrameHeaderSize = 13;
+inline constexpr std::size_t kFrameChecksumOffset = 11;
 // A request, header included, fits a 4000-byte buffer; printers expect no more.
 inline constexpr std::size_t kMaxRequestPayload = 4000 - kFrameHeaderSize;
 
@@ -40,6 +41,12 @@ inline std::vector<std::uint8_t> buildFrame(LinkKind kind, std::uint16_t code,
 inline std::vector<std::uint8_t> buildFrame(LinkKind kind, const FramedRequest& request) {
   return buildFrame(kind, request.code, request.payload);
 }
+
+// The checksum a frame's header and bytes call for: CRC-16/MODBUS over them with the checksum
+// field taken as zero. The frame holds at least the header.
+std::uint16_t frameChecksum(std::span<const std::uint8_t> frame);
+// The checksum the frame carries.
+std::uint16_t carriedChecksum(std::span<const std::uint8_t> frame);
 
 // A frame taken apart. The payload runs from offset 13 to the end of the declared length, cut
 // at the end of the bytes handed over; it views the caller's bytes.

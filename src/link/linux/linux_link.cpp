@@ -51,9 +51,9 @@ int LinuxLink::openPath(const std::string& path, PrinterFamily family, LinkKind 
 int LinuxLink::start(NodeFd device) {
   ending_.joinEnded();
   framer_.reset();
-  auto worker =
-      std::make_unique<ReceiveWorker>(device.get(), session(), framer_, sink(), diagnostics_, *io_);
-  if (!worker->valid() || !startReceiving(*worker, sink())) return 0;
+  auto worker = std::make_unique<ReceiveWorker>(device.get(), session(), framer_, sink(),
+                                                diagnostics_, *io_, tap());
+  if (!worker->valid() || !startReceiving(*worker, sink(), tap(), session().devicePath)) return 0;
   {
     std::lock_guard lock(portMutex_);
     port_ = std::move(device);
@@ -76,6 +76,7 @@ int LinuxLink::close() {
     std::lock_guard lock(portMutex_);
     closePrinterNode(port_);
   }
+  if (tap() != nullptr) tap()->onClosed();
   session().opened = 0;
   return 0;
 }

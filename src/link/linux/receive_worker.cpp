@@ -9,18 +9,20 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace z3mq {
 
 ReceiveWorker::ReceiveWorker(int deviceFd, PrinterSession& session, StreamFramer& framer,
-                             MessageSink* sink, Diagnostics diagnostics, DeviceIo& io)
+                             MessageSink* sink, Diagnostics diagnostics, DeviceIo& io, LinkTap* tap)
     : ReceivingWorker(kStopTimeout, diagnostics, sink),
       deviceFd_(deviceFd),
       deviceIsTty_(::isatty(deviceFd) == 1),
       session_(session),
-      silence_(framer),
+      silence_(framer, tap),
       diagnostics_(std::move(diagnostics)),
       io_(io),
+      tap_(tap),
       wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 ReceiveWorker::~ReceiveWorker() {
@@ -78,6 +80,7 @@ void ReceiveWorker::readDevice(short events) {
   }
   // A printer-class node reads 0 for an empty USB packet and goes on.
   if (n == 0 || error == EAGAIN || error == EINTR) return;
+  if (tap_ != nullptr) tap_->onReadError(std::strerror(error));
   backOff_ = std::clamp(backOff_ * 2, kFirstBackOff, kLongestBackOff);
   backingOff_ = true;
   backOffEnds_ = SilenceWatch::Clock::now() + backOff_;
@@ -97,6 +100,7 @@ void ReceiveWorker::endReading() {
   deviceGone_ = true;
   const std::string text = "the printer hung up (" + session_.devicePath + "); no longer reading";
   if (diagnostics_) diagnostics_(text);
+  if (tap_ != nullptr) tap_->onHangUp(text);
   handOff([&] { sink()->onReceiveEnded(text); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "link/link_tap.h"
 #include "link/linux/device_io.h"
 #include "link/linux/unique_fd.h"
 #include "link/message.h"
@@ -34,8 +35,9 @@ class ReceiveWorker final : public ReceivingWorker {
   // deviceFd stays owned by the caller and open until stop() has returned or, for a worker that
   // requestStop() found inside the sink, until requestStop() has returned: nothing of the
   // device's is outstanding meanwhile.
+  // tap, when given, sees every read, read error, silence and the hang-up.
   ReceiveWorker(int deviceFd, PrinterSession& session, StreamFramer& framer, MessageSink* sink,
-                Diagnostics diagnostics, DeviceIo& io = systemDeviceIo());
+                Diagnostics diagnostics, DeviceIo& io = systemDeviceIo(), LinkTap* tap = nullptr);
   ~ReceiveWorker() override;
 
   // Whether the wake-up descriptor could be made; a worker without it must not be started.
@@ -58,6 +60,7 @@ class ReceiveWorker final : public ReceivingWorker {
   SilenceWatch silence_;
   const Diagnostics diagnostics_;
   DeviceIo& io_;
+  LinkTap* const tap_;
   UniqueFd wakeFd_;
 
   // Worker thread only.

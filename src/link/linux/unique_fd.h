@@ -25,6 +25,8 @@ class BasicFd {
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
+  // Hands the descriptor on; this object no longer closes it.
+  int release() { return std::exchange(fd_, -1); }
   void reset(int fd = -1) {
     if (fd_ >= 0) Close{}(fd_);
     fd_ = fd;

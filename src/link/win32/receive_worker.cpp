@@ -15,13 +15,14 @@ constexpr DWORD kLongestPauseMs = 1000;
 
 Win32ReceiveWorker::Win32ReceiveWorker(HANDLE port, HANDLE requestSent, PrinterSession& session,
                                        StreamFramer& framer, MessageSink* sink,
-                                       Diagnostics diagnostics)
+                                       Diagnostics diagnostics, LinkTap* tap)
     : ReceivingWorker(kStopTimeout, diagnostics, sink),
       port_(port),
       requestSent_(requestSent),
       session_(session),
-      silence_(framer),
+      silence_(framer, tap),
       diagnostics_(std::move(diagnostics)),
+      tap_(tap),
       wakeEvent_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       readDone_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
@@ -104,9 +105,11 @@ void Win32ReceiveWorker::readFailed(DWORD error) {
     deviceGone_ = true;
     const std::string text = "the printer has gone: " + systemErrorText(error);
     if (diagnostics_) diagnostics_(text);
+    if (tap_ != nullptr) tap_->onHangUp(text);
     handOff([&] { sink()->onReceiveEnded(text); });
     return;
   }
+  if (tap_ != nullptr) tap_->onReadError(systemErrorText(error));
   DWORD errors;
   ::ClearCommError(port_, &errors, nullptr);
   pauseAfterEmptyRead();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/link_tap.h"
 #include "link/message.h"
 #include "link/receiving.h"
 #include "link/session.h"
@@ -31,8 +32,9 @@ class Win32ReceiveWorker final : public ReceivingWorker {
   // The port stays owned by the caller and open until the worker has been destroyed or, for a
   // worker set aside inside the sink, until releaseDevice() has returned. requestSent (an
   // auto-reset event, or null) is set by whoever writes a request, and outlives the worker.
+  // tap, when given, sees every read, read error, silence and the removal.
   Win32ReceiveWorker(HANDLE port, HANDLE requestSent, PrinterSession& session, StreamFramer& framer,
-                     MessageSink* sink, Diagnostics diagnostics);
+                     MessageSink* sink, Diagnostics diagnostics, LinkTap* tap = nullptr);
   // Stops the thread, then cancels an outstanding read and waits for it to end, so that nothing
   // writes into this object afterwards.
   ~Win32ReceiveWorker() override;
@@ -63,6 +65,7 @@ class Win32ReceiveWorker final : public ReceivingWorker {
   PrinterSession& session_;
   SilenceWatch silence_;
   const Diagnostics diagnostics_;
+  LinkTap* const tap_;
   UniqueHandle wakeEvent_;
   UniqueHandle readDone_;
   // Worker thread only; the destructor once the thread has ended, and releaseDevice() while

@@ -55,8 +55,8 @@ int Win32Link::openDevice(const std::string& name) {
   ending_.joinEnded();
   framer_.reset();
   auto worker = std::make_unique<Win32ReceiveWorker>(device.get(), requestSent_.get(), session(),
-                                                     framer_, sink(), diagnostics_);
-  if (!worker->valid() || !startReceiving(*worker, sink())) return 0;
+                                                     framer_, sink(), diagnostics_, tap());
+  if (!worker->valid() || !startReceiving(*worker, sink(), tap(), session().devicePath)) return 0;
   {
     std::lock_guard lock(portMutex_);
     port_ = std::move(device);
@@ -80,6 +80,7 @@ int Win32Link::close() {
     std::lock_guard lock(portMutex_);
     port_.reset();
   }
+  if (tap() != nullptr) tap()->onClosed();
   session().opened = 0;
   return 0;
 }

@@ -1,0 +1,31 @@
+#include "app/window_recording.h"
+
+#include "record/link_header.h"
+#include "settings/settings_file.h"
+
+namespace z3mq {
+
+std::unique_ptr<WindowRecording> WindowRecording::start(const ProgramOptions& options, Link& link) {
+  if (options.record.empty()) return nullptr;
+  return std::make_unique<WindowRecording>(options.record, options.redact, link);
+}
+
+WindowRecording::WindowRecording(const std::string& path, bool redact, Link& link)
+    : recording_(pathFromUtf8(path), redact), link_(link) {
+  link_.setTap(&recording_.tap());
+}
+
+bool WindowRecording::finish(const std::string& program, const Diagnostics& say) {
+  link_.close();
+  try {
+    recording_.save(linkHeader(link_, program));
+  } catch (const PrivateFileError& error) {
+    say(std::string("the recording was not saved: ") + error.what());
+    return false;
+  }
+  const std::u8string path = recording_.path().u8string();
+  say("recorded the conversations in " + std::string(path.begin(), path.end()));
+  return true;
+}
+
+}  // namespace z3mq
