@@ -2,10 +2,10 @@
 
 #include <thread>
 
-#include "cli/backups.h"
 #include "cli/printer_document.h"
 #include "cli/q470_session.h"
 #include "cli/z3m_session.h"
+#include "settings/backups.h"
 #include "settings/settings_comparison.h"
 
 namespace z3mq {
@@ -144,7 +144,9 @@ std::pair<std::string, std::vector<std::string>> writeSettings(PrinterChannel& c
     identity.capabilityCode = before["identity"].value("capabilityCode", "");
     return {Q470Session(channel, timeout).write(settings.q470, identity), {}};
   }
-  return {"the menu settings", Z3mSession(channel, timeout).write(settings.z3m)};
+  // Bits the document does not set stay as the printer holds them (a backup sets them all).
+  const MenuBlock block = z3mBlockToWrite(settings.z3m, z3mRawBlock(before).value_or(MenuBlock{}));
+  return {"the menu settings", Z3mSession(channel, timeout).write(block)};
 }
 
 void verify(PrinterChannel& channel, std::chrono::milliseconds timeout,
@@ -203,7 +205,11 @@ PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite s
       result.unchanged();
       return result.outcome();
     }
-    result.backedUp(saveBackup(before, std::chrono::system_clock::now()));
+    try {
+      result.backedUp(saveBackup(before, std::chrono::system_clock::now()));
+    } catch (const BackupError& error) {
+      throw CliError(ExitCode::BadInput, error.what());
+    }
     const auto [what, confirmations] = writeSettings(channel, timeout, settings, before);
     result.wrote(what, confirmations, comparison.differences.size());
     if (options.verify) verify(channel, timeout, settings, options, before, result);

@@ -53,12 +53,16 @@ void compareObjects(const Json& printer, const Json& document, std::vector<std::
 
 }  // namespace
 
-Json writtenDocumentJson(const SettingsToWrite& settings) {
+Json writtenDocumentJson(const SettingsToWrite& settings,
+                         const std::optional<MenuBlock>& printerBlock) {
   Json json;
   if (settings.family == PrinterFamily::Q470) {
     json = q470DocumentJson(settings.q470);
   } else {
-    json = z3mDocumentJson({{}, settings.z3m});
+    const std::optional<MenuBlock> block =
+        printerBlock ? std::optional(z3mBlockToWrite(settings.z3m, *printerBlock))
+                     : settings.z3m.block;
+    json = z3mDocumentJson({{}, settings.z3m.selections, block});
   }
   json.erase("identity");
   return json;
@@ -66,7 +70,9 @@ Json writtenDocumentJson(const SettingsToWrite& settings) {
 
 SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings) {
   requireSameFamily(settings.family, documentFamily(printerDocument));
-  const Json document = writtenDocumentJson(settings);
+  const Json document = writtenDocumentJson(settings, settings.family == PrinterFamily::Z3M
+                                                          ? z3mRawBlock(printerDocument)
+                                                          : std::nullopt);
   SettingsComparison comparison;
   std::vector<std::string> path;
   for (const auto& [key, group] : printerDocument.items()) {
