@@ -74,7 +74,10 @@ std::string fileNamePart(std::string_view text) {
     part = part.substr(0, cut) + hash;
   }
   if (part.starts_with('.')) part[0] = kReplacement;
-  while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.back() = kReplacement;
+  for (std::size_t end = part.size(); end > 0 && (part[end - 1] == '.' || part[end - 1] == ' ');
+       --end) {
+    part[end - 1] = kReplacement;
+  }
   if (windowsDeviceName(part)) part += kReplacement;
   return part;
 }

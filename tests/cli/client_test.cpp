@@ -63,7 +63,8 @@ TEST_P(ClientRead, InfoAndReadGiveWhatThePrinterHolds) {
                                 {"partition", held.partition},
                                 {"fontVersionSingleByte", *held.fontVersions->singleByte},
                                 {"fontVersionDoubleByte", *held.fontVersions->doubleByte}}));
-      EXPECT_EQ(settings.z3m, decodeMenuBlock(sim.z3m().menu));
+      EXPECT_EQ(settings.z3m.selections, decodeMenuBlock(sim.z3m().menu));
+      EXPECT_EQ(settings.z3m.block, sim.z3m().menu);
       return;
     }
     const std::string code = std::string(c.firmware).substr(6);
