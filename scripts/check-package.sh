@@ -12,6 +12,8 @@ trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq z3mq' EXIT
 
 /usr/bin/z3mq --version
 test -f /usr/lib/udev/rules.d/60-z3mq-printers.rules
+test -f /usr/share/z3mq/ansible/provision.yml
+test -f /usr/share/z3mq/ansible/library/z3mq_printers.py
 status=0
 report=$(/usr/bin/z3mq doctor) || status=$?
 echo "$report"

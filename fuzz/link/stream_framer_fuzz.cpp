@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the framer, cut into reads by the input's first bytes with silences
 // after some reads, and checks that every delivered message is complete by its kind's rule, fits
-// the buffer, appears in the input in order, that a silence leaves the framer idle, and that
-// cuts between silences change nothing.
+// the buffer, appears in the input in order without overlapping the one before, and that cuts
+// between silences change nothing.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -33,10 +33,11 @@ void checkComplete(const Message& m) {
   switch (m.kind) {
     case MessageKind::Legacy: {
       require(n >= 7 && b[0] == 0x01 && b[1] == 0x02 && b[n - 2] == 0x03 && b[n - 1] == 0x04);
-      // Past its N + 7 bytes a packet ends at its first trailer.
+      // Past its N + 7 bytes a packet ends at its first trailer, or a menu block response at 18.
       const std::array<std::uint8_t, 2> trailer{0x03, 0x04};
       const auto first = std::search(b.begin() + 5, b.end(), trailer.begin(), trailer.end());
-      require(n <= le16(b, 2) + 7 || first == b.end() - 2);
+      const bool menu = b[4] == 0x69 && b[5] == 0xFF && n == 18;
+      require(n <= le16(b, 2) + 7 || first == b.end() - 2 || menu);
       break;
     }
     case MessageKind::Framed:
@@ -44,8 +45,10 @@ void checkComplete(const Message& m) {
               (b[4] == 0x01 || b[4] == 0x02) && n == 13 + le16(b, 7));
       break;
     case MessageKind::AuxReport:
+      // Text: no control byte but the field separator.
       require(n >= 3 && b[0] == 0x37 && b[1] == 0x59 && b[n - 1] == 0x00 &&
-              std::find(b.begin() + 2, b.end() - 1, 0x00) == b.end() - 1);
+              std::none_of(b.begin() + 2, b.end() - 1,
+                           [](std::uint8_t c) { return c == 0x7F || (c < 0x20 && c != 0x1F); }));
       break;
   }
 }
@@ -84,12 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((cut & 0x80) != 0 || at == stream.size()) {
       keep(whole.feed(std::span(stream).subspan(stretchStart, at - stretchStart)), fromStretches);
       stretchStart = at;
-      require(chunked.gathering() == whole.gathering());
+      require(chunked.holding() == whole.holding());
     }
     if ((cut & 0x80) != 0) {
       keep(chunked.silence(), fromChunks);
       keep(whole.silence(), fromStretches);
-      require(!chunked.gathering() && !whole.gathering());
+      require(chunked.holding() == whole.holding());
     }
   }
 

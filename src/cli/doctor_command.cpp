@@ -4,15 +4,15 @@
 
 #include "cli/doctor_report.h"
 #include "cli/printer_runner.h"
-#include "link/linux/doctor/connection_doctor.h"
+#include "link/connection_doctor.h"
+#include "settings/json_fields.h"
 
 namespace z3mq {
 namespace {
 
 // Opens the node as every command does and times the identity exchange of its family.
-ProbeResult probePrinter(const std::string& node, const PrinterModel& model,
-                         std::chrono::milliseconds settle, std::chrono::milliseconds timeout) {
-  const PrinterTarget target{node, model.family, model.linkKind};
+ProbeResult probePrinter(const PrinterTarget& target, std::chrono::milliseconds settle,
+                         std::chrono::milliseconds timeout) {
   std::chrono::milliseconds elapsed{0};
   const PrinterCommand timedInfo = [&](PrinterChannel& channel) {
     const auto start = std::chrono::steady_clock::now();
@@ -29,11 +29,32 @@ ProbeResult probePrinter(const std::string& node, const PrinterModel& model,
 
 }  // namespace
 
-ExitCode runDoctor(bool json, std::chrono::milliseconds settle, std::chrono::milliseconds timeout,
-                   std::ostream& out) {
-  const ConnectionReport report = diagnoseConnections(
-      DoctorEnvironment::system(), [&](const std::string& node, const PrinterModel& model) {
-        return probePrinter(node, model, settle, timeout);
+ExitCode runDoctor(const PrinterTarget* device, bool json, std::chrono::milliseconds settle,
+                   std::chrono::milliseconds timeout, std::ostream& out) {
+  if (device != nullptr) {
+    // A node named by hand (a serial port, a pseudo-terminal) has no USB device to look at:
+    // whether it opens and answers is what there is to tell.
+    const ProbeResult probe = probePrinter(*device, settle, timeout);
+    if (json) {
+      out << Json{{"device", device->path},
+                  {"answered", probe.answered},
+                  {"detail", probe.detail},
+                  {"milliseconds", probe.elapsed.count()}}
+                 .dump(2)
+          << '\n';
+    } else {
+      out << device->path << ": "
+          << (probe.answered ? "answered (" + probe.detail + ") in " +
+                                   std::to_string(probe.elapsed.count()) + " ms"
+                             : probe.detail)
+          << '\n';
+    }
+    out.flush();
+    return probe.answered ? ExitCode::Ok : ExitCode::NoPrinter;
+  }
+  const ConnectionReport report =
+      diagnoseSystemConnections([&](const std::string& node, const PrinterModel& model) {
+        return probePrinter({node, model.family, model.linkKind}, settle, timeout);
       });
   if (json) {
     out << doctorJson(report).dump(2) << '\n';

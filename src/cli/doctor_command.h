@@ -7,9 +7,12 @@
 
 namespace z3mq {
 
-// `z3mq doctor`: looks at every known printer and prints what it found, with fixes. Ok when a
-// printer opens and answers its identity request, NoPrinter otherwise.
-ExitCode runDoctor(bool json, std::chrono::milliseconds settle, std::chrono::milliseconds timeout,
-                   std::ostream& out);
+struct PrinterTarget;
+
+// `z3mq doctor`: looks at every known printer and prints what it found, with fixes; with
+// --device, whether that node opens and answers. Ok when a printer opens and answers its
+// identity request, NoPrinter otherwise.
+ExitCode runDoctor(const PrinterTarget* device, bool json, std::chrono::milliseconds settle,
+                   std::chrono::milliseconds timeout, std::ostream& out);
 
 }  // namespace z3mq

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +16,14 @@
 #include "cli/backups_command.h"
 #include "cli/doctor_command.h"
 #include "cli/error_report.h"
+#include "cli/every_printer.h"
 #include "cli/monitor_command.h"
 #include "cli/printer_runner.h"
+#include "cli/report_output.h"
 #include "cli/settings_commands.h"
 #include "cli/trace.h"
 #include "codec/code_page.h"
+#include "codec/text.h"
 #include "files/program_arguments.h"
 #include "link/device_link.h"
 #include "settings/document_error.h"
@@ -37,9 +41,10 @@ struct Options {
   bool json = false;
   bool all = false;
   bool wait = false;
+  bool quiet = false;
   std::string trace;
   std::string output;
-  std::string input;
+  std::vector<std::string> inputs;
   WriteOptions write;
   std::string codePage;
 };
@@ -82,59 +87,6 @@ std::optional<PrinterTarget> chosenTarget(const Options& options) {
   return deviceTarget(options.device, family, link);
 }
 
-// The result first (a write that was not kept still says what it wrote), then the error. With
-// --json a result object carries its error, so a script reads one document per printer (a list
-// such as diff's stays a list; its error goes to standard error only).
-void printReport(const PrinterReport& report, bool json) {
-  const bool failed = report.code != ExitCode::Ok;
-  if (json && !report.outcome.json.is_null()) {
-    Json result = report.outcome.json;
-    if (failed && result.is_object()) {
-      result["error"] = report.error;
-      result["exitCode"] = exitStatus(report.code);
-    }
-    std::cout << result.dump(2) << std::endl;
-    if (failed)
-      reportError(report.error, report.code, report.devicePath, false, std::cout, std::cerr);
-    return;
-  }
-  if (!json) {
-    for (const std::string& line : report.outcome.lines) std::cout << line << '\n';
-    std::cout << std::flush;
-  }
-  if (failed) reportError(report.error, report.code, report.devicePath, json, std::cout, std::cerr);
-}
-
-Json reportJson(const PrinterReport& report) {
-  Json json{{"device", report.devicePath}, {"exitCode", exitStatus(report.code)}};
-  if (!report.outcome.json.is_null()) json["result"] = report.outcome.json;
-  if (report.code != ExitCode::Ok) json["error"] = report.error;
-  return json;
-}
-
-int runOnEveryPrinter(const Options& options, const RunSettings& settings,
-                      const PrinterCommand& command) {
-  const std::vector<PrinterTarget> targets = attachedTargets();
-  if (targets.empty()) {
-    reportError("no printer found", ExitCode::NoPrinter, "", options.json, std::cout, std::cerr);
-    return exitStatus(ExitCode::NoPrinter);
-  }
-  ExitCode first = ExitCode::Ok;
-  Json reports = Json::array();
-  for (const PrinterTarget& target : targets) {
-    const PrinterReport report = runOnPrinter(&target, settings, command);
-    if (first == ExitCode::Ok) first = report.code;
-    if (options.json) {
-      reports.push_back(reportJson(report));
-      continue;
-    }
-    std::cout << "== " << target.path << std::endl;
-    printReport(report, false);
-  }
-  if (options.json) std::cout << reports.dump(2) << std::endl;
-  return exitStatus(first);
-}
-
 // Puts the trace in place once the command is done; a trace that could not be written fails a
 // command that otherwise succeeded.
 int finishTrace(const std::unique_ptr<Trace>& trace, int status) {
@@ -154,7 +106,16 @@ int runPrinterCommand(const Options& options, const PrinterCommand& command) {
   std::unique_ptr<Trace> trace;
   if (!options.trace.empty()) trace = std::make_unique<Trace>(options.trace);
   const RunSettings settings{std::chrono::milliseconds(options.settleMs), trace.get()};
-  if (options.all) return finishTrace(trace, runOnEveryPrinter(options, settings, command));
+  if (options.all) {
+    std::vector<PrinterTarget> targets = attachedTargets();
+    if (targets.empty()) {
+      reportError("no printer found", ExitCode::NoPrinter, "", options.json, std::cout, std::cerr);
+      return exitStatus(ExitCode::NoPrinter);
+    }
+    return finishTrace(
+        trace, exitStatus(runOnEveryPrinter(std::move(targets), settings, command, options.json,
+                                            progressView(options.quiet))));
+  }
   const std::optional<PrinterTarget> target =
       options.wait ? arrivedTarget(options.json) : chosenTarget(options);
   const PrinterReport report = runOnPrinter(target ? &*target : nullptr, settings, command);
@@ -168,6 +129,17 @@ int runMonitorCommand(const Options& options) {
   const std::optional<PrinterTarget> target = chosenTarget(options);
   return finishTrace(trace, exitStatus(runMonitor(target ? &*target : nullptr, options.json,
                                                   trace.get(), std::cout, std::cerr)));
+}
+
+// "list, info, ... or doctor (z3mq --help tells more)": every command the client knows.
+std::string commandList(CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    names.push_back(command->get_name());
+  }
+  const std::string last = names.back();
+  names.pop_back();
+  return joinedText(names, ", ") + " or " + last + " (z3mq --help tells more)";
 }
 
 // Whether --json was asked for, when the command line could not be parsed.
@@ -193,22 +165,25 @@ int run(int argc, char** argv) {
   auto* device = app.add_option("--device", options.device,
                                 "open this node instead of the first discovered printer");
   app.add_option("--family", options.family, "printer family behind --device")
-      ->check(CLI::IsMember({"q470", "z3m"}))
+      ->transform(CLI::IsMember({"q470", "z3m"}, CLI::ignore_case))
       ->needs(device);
   app.add_option("--link", options.link,
                  "link kind behind --device (default: " + std::string(linkKindRuleText()) + ")")
-      ->check(CLI::IsMember({"cdc", "usb"}))
+      ->transform(CLI::IsMember({"cdc", "usb"}, CLI::ignore_case))
       ->needs(device);
-  app.add_option("--timeout", options.timeoutMs, "milliseconds to wait for each answer")
-      ->check(CLI::NonNegativeNumber)
+  app.add_option("--timeout", options.timeoutMs, "milliseconds to wait for each answer (1 or more)")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()))
       ->capture_default_str();
   app.add_option("--settle", options.settleMs, "milliseconds to wait after opening a printer")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   app.add_flag("--json", options.json, "print results as JSON");
   app.add_flag("--all", options.all,
-               "info, read -o DIR, write, print-*: every attached printer, each reported")
+               "info, read -o DIR, write, diff, print-*: every attached printer at once, each "
+               "reported")
       ->excludes(device);
+  app.add_flag("--quiet", options.quiet,
+               "with --all: no progress on standard error while the printers are handled");
   app.add_flag("--wait", options.wait,
                "info, read, write, print-*: wait for the next printer to be plugged in, then "
                "run the command on it")
@@ -224,13 +199,20 @@ int run(int argc, char** argv) {
   read->add_option("-o,--output", options.output,
                    "write the document to FILE (with --all: one file per printer in DIR)");
   auto* write = app.add_subcommand("write", "write the settings of a document made by read");
-  write->add_option("FILE", options.input, "settings document")->required();
+  write
+      ->add_option("FILE", options.inputs,
+                   "settings document; with printers of both families, one for each")
+      ->required();
   write->add_flag("--force", options.write.force,
                   "write even when the printer already holds these settings");
   write->add_flag("--no-verify{false}", options.write.verify,
                   "do not read the settings back after writing");
+  write->add_flag("--no-backup{false}", options.write.backup,
+                  "do not save the printer's settings before writing to it");
   auto* diff = app.add_subcommand("diff", "settings of the printer that differ from a document");
-  diff->add_option("FILE", options.input, "settings document")->required();
+  diff->add_option("FILE", options.inputs,
+                   "settings document; with printers of both families, one for each")
+      ->required();
   auto* backups =
       app.add_subcommand("backups", "the backups saved before each write, newest first");
   auto* settingPage = app.add_subcommand("print-setting-page", "print the printer's setting page");
@@ -243,14 +225,17 @@ int run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // CLI11 says "A subcommand is required" for a command it does not know, too.
+    // CLI11 says "A subcommand is required" for a command it does not know, too; the word it
+    // did not know is left over.
     const bool noCommand =
         dynamic_cast<const CLI::RequiredError*>(&error) != nullptr && app.get_subcommands().empty();
     if (noCommand || (error.get_exit_code() != 0 && wantsJson(argc, argv))) {
-      const std::string message = noCommand ? "a command is needed: list, info, read, write, "
-                                              "print-setting-page, print-ascii or monitor "
-                                              "(z3mq --help tells more)"
-                                            : error.what();
+      const std::vector<std::string> unknown = app.remaining();
+      const std::string message = !noCommand ? error.what()
+                                  : unknown.empty()
+                                      ? "a command is needed: " + commandList(app)
+                                      : "unknown command \"" + unknown.front() +
+                                            "\"; the commands are: " + commandList(app);
       reportError(message, ExitCode::BadInput, "", wantsJson(argc, argv), std::cout, std::cerr);
       return exitStatus(ExitCode::BadInput);
     }
@@ -271,8 +256,9 @@ int run(int argc, char** argv) {
     if (list->parsed()) return listPrinters(options.json);
     if (backups->parsed()) return listBackupsCommand(options.json, std::cout, std::cerr);
     if (doctor->parsed()) {
-      return exitStatus(
-          runDoctor(options.json, std::chrono::milliseconds(options.settleMs), timeout, std::cout));
+      const std::optional<PrinterTarget> target = chosenTarget(options);
+      return exitStatus(runDoctor(target ? &*target : nullptr, options.json,
+                                  std::chrono::milliseconds(options.settleMs), timeout, std::cout));
     }
     if (monitor->parsed()) return runMonitorCommand(options);
     if (info->parsed()) return runPrinterCommand(options, infoCommand(timeout));
@@ -280,13 +266,16 @@ int run(int argc, char** argv) {
       return runPrinterCommand(options, readCommand(timeout, readDestination(options)));
     }
     if (write->parsed()) {
-      return runPrinterCommand(
-          options,
-          writeCommand(timeout, settingsToWrite(readSettingsFile(options.input)), options.write));
+      return runPrinterCommand(options,
+                               commandForFamily(options.inputs, [&](SettingsToWrite settings) {
+                                 return writeCommand(timeout, std::move(settings), options.write);
+                               }));
     }
     if (diff->parsed()) {
-      return runPrinterCommand(
-          options, diffCommand(timeout, settingsToWrite(readSettingsFile(options.input))));
+      return runPrinterCommand(options,
+                               commandForFamily(options.inputs, [&](SettingsToWrite settings) {
+                                 return diffCommand(timeout, std::move(settings));
+                               }));
     }
     if (settingPage->parsed()) return runPrinterCommand(options, printSettingPageCommand());
     if (ascii->parsed()) return runPrinterCommand(options, printAsciiCommand());
@@ -294,6 +283,10 @@ int run(int argc, char** argv) {
     reportError(error.what(), error.code(), "", options.json, std::cout, std::cerr);
     return exitStatus(error.code());
   } catch (const DocumentError& error) {
+    reportError(error.what(), ExitCode::BadInput, "", options.json, std::cout, std::cerr);
+    return exitStatus(ExitCode::BadInput);
+  } catch (const std::exception& error) {
+    // Whatever a file or the system throws still ends in a message a script can read.
     reportError(error.what(), ExitCode::BadInput, "", options.json, std::cout, std::cerr);
     return exitStatus(ExitCode::BadInput);
   }

@@ -1,9 +1,11 @@
 #include "cli/monitor_command.h"
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 
-#include "cli/printer_channel.h"
 #include "cli/trace.h"
 #include "link/aux_report.h"
 #include "link/device_event_wait.h"
@@ -40,6 +42,39 @@ std::string reportText(const Message& message) {
   return "report " + line;
 }
 
+bool anyArrival(const std::vector<DeviceEvent>& events) {
+  return std::any_of(events.begin(), events.end(),
+                     [](const DeviceEvent& event) { return event.code == device_event::kArrival; });
+}
+
+// The monitor's side of the link: reports are printed as they come, and a hang-up is told at
+// once and remembered, so that the dead node is let go (a node held open keeps its name, and the
+// printer would come back under another) and the printer is opened again when it is back.
+class MonitorSink final : public MessageSink {
+ public:
+  MonitorSink(Trace* trace, std::function<void(const Message&)> report,
+              std::function<void(std::string_view)> gone)
+      : trace_(trace), report_(std::move(report)), gone_(std::move(gone)) {}
+
+  void onMessage(const Message& message) override {
+    if (trace_ != nullptr) trace_->received(message);
+    if (message.kind == MessageKind::AuxReport) report_(message);
+  }
+  void onReceiveEnded(std::string_view text) override {
+    hungUp_ = true;
+    gone_(text);
+  }
+  // Whether the printer hung up since the link was last opened.
+  bool hungUp() const { return hungUp_; }
+  void opening() { hungUp_ = false; }
+
+ private:
+  Trace* const trace_;
+  const std::function<void(const Message&)> report_;
+  const std::function<void(std::string_view)> gone_;
+  std::atomic<bool> hungUp_ = false;
+};
+
 }  // namespace
 
 ExitCode runMonitor(const PrinterTarget* target, bool json, Trace* trace, std::ostream& out,
@@ -50,29 +85,50 @@ ExitCode runMonitor(const PrinterTarget* target, bool json, Trace* trace, std::o
     out << (json ? value.dump() : text) << std::endl;
   };
 
+  // What the monitor says about itself: with --json one object a line like the events, so that
+  // a reader of standard output sees everything in one format.
+  const auto notice = [&](const std::string& text) {
+    if (json) {
+      print(text, Json{{"event", "notice"}, {"text", text}});
+    } else {
+      std::lock_guard lock(outMutex);
+      err << "z3mq: " << text << std::endl;
+    }
+  };
+
   const std::unique_ptr<DeviceEventWait> events = makeDeviceEventWait();
   if (const std::string_view reason = events->notWatchingReason(); !reason.empty()) {
-    err << "z3mq: " << reason << "; no device events" << std::endl;
+    notice(std::string(reason) + "; no device events");
   }
 
   std::vector<std::string> diagnostics;
   const std::unique_ptr<DeviceLink> link =
       makeDeviceLink([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
-  PrinterChannel channel(*link, trace);
-  channel.setAuxReportHandler(
-      [&](const Message& message) { print(reportText(message), reportJson(message)); });
-  const int opened = target != nullptr
-                         ? link->openPath(target->path, target->family, target->linkKind)
-                         : link->open();
-  if (opened != 0) {
-    err << "z3mq: watching " << link->session().devicePath << " for reports" << std::endl;
-  } else {
-    for (const std::string& text : diagnostics) err << "z3mq: " << text << std::endl;
-    err << "z3mq: no printer open; device events only" << std::endl;
+  MonitorSink sink(
+      trace, [&](const Message& message) { print(reportText(message), reportJson(message)); },
+      [&](std::string_view) {
+        notice("the printer went away (" + link->session().devicePath +
+               "); watching again when it is back");
+      });
+  link->setMessageSink(&sink);
+  const auto open = [&] {
+    diagnostics.clear();
+    sink.opening();
+    const int opened = target != nullptr
+                           ? link->openPath(target->path, target->family, target->linkKind)
+                           : link->open();
+    if (opened != 0) notice("watching " + link->session().devicePath + " for reports");
+    return opened != 0;
+  };
+  if (!open()) {
+    for (const std::string& text : diagnostics) notice(text);
+    notice("no printer open; device events only");
   }
 
   while (const auto arrived = events->next()) {
     for (const DeviceEvent& event : *arrived) print(eventText(event), eventJson(event));
+    if (sink.hungUp() && link->session().opened) link->close();
+    if (!link->session().opened && anyArrival(*arrived)) open();
   }
   link->close();
   return ExitCode::Ok;

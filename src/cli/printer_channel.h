@@ -8,12 +8,16 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "link/link.h"
 #include "link/message.h"
 
 namespace z3mq {
 
+class PrinterProgress;
 class Trace;
 
 using Deadline = std::chrono::steady_clock::time_point;
@@ -30,12 +34,22 @@ class PrinterChannel final : public MessageSink {
   Link& link() { return link_; }
 
   // One write of the whole request; an answer is then pending when expectsAnswer is set. Throws
-  // CliError (ExitCode::NoAnswer) naming the request when the printer did not take it all.
+  // CliError naming the request: NoAnswer when the printer did not take it all, PrinterGone when
+  // it has gone away, Interrupted (before anything of it is written) after Ctrl-C.
   void send(std::span<const std::uint8_t> bytes, bool expectsAnswer);
 
+  // Waits this long after the open, as printers want, but no longer once the printer has gone or
+  // Ctrl-C was pressed: the next request then says so at once.
+  void settle(std::chrono::milliseconds span);
+
   // The next received message of this kind, or nullopt when none has come by the deadline.
-  // Messages of other kinds received before it are passed over.
+  // Messages of other kinds received before it are passed over. Throws CliError(PrinterGone) as
+  // soon as the link reports that the printer went away, and CliError(Interrupted) after Ctrl-C,
+  // each naming the request whose answer was awaited.
   std::optional<Message> next(MessageKind kind, Deadline deadline);
+
+  // The requests taken whole by the printer so far, described, in order.
+  const std::vector<std::string>& sent() const { return sent_; }
 
   // Closes the link and opens the same printer again, as after a reset that made it
   // re-enumerate; false when it cannot be opened now. Messages not yet taken are dropped.
@@ -51,7 +65,13 @@ class PrinterChannel final : public MessageSink {
   // Whether a request could not be sent: then the printer's silence says nothing about its family.
   bool writeFailed() const { return writeFailed_; }
 
+  // Tells whoever shows the command's progress, if anyone does.
+  void setProgress(PrinterProgress* progress) { progress_ = progress; }
+  void identified(const std::string& printer);
+  void step(const std::string& step);
+
   void onMessage(const Message& message) override;
+  void onReceiveEnded(std::string_view text) override;
 
  private:
   Link& link_;
@@ -60,9 +80,12 @@ class PrinterChannel final : public MessageSink {
   std::condition_variable arrived_;
   std::deque<Message> received_;
   bool heard_ = false;
+  bool gone_ = false;  // the link reported a hang-up; nothing more will come
+  std::vector<std::string> sent_;
   bool writeFailed_ = false;
   std::function<void(const Message&)> auxReportHandler_;
   std::function<bool()> reopen_;
+  PrinterProgress* progress_ = nullptr;
 };
 
 }  // namespace z3mq

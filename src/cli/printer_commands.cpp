@@ -70,17 +70,21 @@ Outcome sentOutcome(const std::string& what) {
 
 PrinterCommand infoCommand(std::chrono::milliseconds timeout) {
   return [timeout](PrinterChannel& channel) -> Outcome {
+    channel.step("reading");
     if (familyOf(channel) == PrinterFamily::Q470) {
       const Q470PrinterIdentity identity = Q470Session(channel, timeout).identify();
+      channel.identified(printerName(identity.modelName, identity.serialNumber));
       return {q470IdentityLines(identity), q470IdentityJson(identity)};
     }
     const PrinterInformation identity = Z3mSession(channel, timeout).identify();
+    channel.identified(printerName(identity.modelName, identity.serialNumber));
     return {z3mIdentityLines(identity), z3mIdentityJson(identity)};
   };
 }
 
 PrinterCommand readCommand(std::chrono::milliseconds timeout, ReadDestination destination) {
   return [timeout, destination](PrinterChannel& channel) -> Outcome {
+    channel.step("reading");
     return readOutcome(readPrinterDocument(channel, timeout), destination);
   };
 }

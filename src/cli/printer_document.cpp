@@ -6,10 +6,19 @@
 namespace z3mq {
 
 Json readPrinterDocument(PrinterChannel& channel, std::chrono::milliseconds timeout) {
-  if (channel.link().session().family == PrinterFamily::Q470) {
-    return q470DocumentJson(Q470Session(channel, timeout).read());
-  }
-  return z3mDocumentJson(Z3mSession(channel, timeout).read());
+  Json document = channel.link().session().family == PrinterFamily::Q470
+                      ? q470DocumentJson(Q470Session(channel, timeout).read())
+                      : z3mDocumentJson(Z3mSession(channel, timeout).read());
+  channel.identified(printerName(document["identity"]));
+  return document;
+}
+
+std::string printerName(const std::string& modelName, const std::string& serialNumber) {
+  return modelName + " SN " + serialNumber;
+}
+
+std::string printerName(const Json& identity) {
+  return printerName(identity.value("modelName", ""), identity.value("serialNumber", ""));
 }
 
 }  // namespace z3mq

@@ -1,32 +1,18 @@
 #include "cli/printer_runner.h"
 
-#include <cstdio>
 #include <thread>
 
+#include "cli/interruption.h"
 #include "cli/printer_channel.h"
 #include "cli/trace.h"
+#include "codec/text.h"
+#include "link/connection_findings.h"
 #include "link/device_link.h"
 #include "settings/document_error.h"
 #include "settings/settings_file.h"
 
 namespace z3mq {
 namespace {
-
-std::string joined(const std::vector<std::string>& texts) {
-  std::string text;
-  for (const std::string& part : texts) text += (text.empty() ? "" : "; ") + part;
-  return text;
-}
-
-std::string knownIdsText() {
-  std::string text;
-  for (const PrinterModel& model : kKnownPrinters) {
-    char id[10];
-    std::snprintf(id, sizeof id, "%04X:%04X", model.vendorId, model.productId);
-    text += (text.empty() ? "" : ", ") + std::string(id);
-  }
-  return text;
-}
 
 // Both families ignore the other's requests, so silence is what a wrong --family looks like.
 std::string wrongFamilyHint(PrinterFamily given) {
@@ -70,10 +56,12 @@ std::vector<PrinterTarget> attachedTargets() {
 
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
                            const PrinterCommand& command) {
+  takeInterruptsBetweenRequests();
   std::vector<std::string> diagnostics;
   const std::unique_ptr<DeviceLink> link =
       makeDeviceLink([&diagnostics](std::string_view text) { diagnostics.emplace_back(text); });
   PrinterChannel channel(*link, settings.trace);
+  channel.setProgress(settings.progress);
   PrinterReport report;
   const auto open = [&link, target] {
     return target != nullptr ? link->openPath(target->path, target->family, target->linkKind)
@@ -83,18 +71,19 @@ PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& setti
   report.devicePath = link->session().devicePath;
   if (opened == 0) {
     report.code = ExitCode::NoPrinter;
-    report.error = !diagnostics.empty() ? joined(diagnostics)
-                   : target != nullptr  ? "cannot open " + target->path
-                                        : "no printer found (known USB ids: " + knownIdsText() +
-                                             "); without one, z3mq-printer-sim gives a "
-                                             "simulated printer for --device";
+    report.error = !diagnostics.empty() ? joinedText(diagnostics, "; ")
+                   : target != nullptr
+                       ? "cannot open " + target->path
+                       : "no printer found (known USB ids: " + knownPrinterIdsText() +
+                             "); without one, z3mq-printer-sim gives a "
+                             "simulated printer for --device";
     return report;
   }
   if (settings.trace != nullptr) {
     settings.trace->note("opened " + report.devicePath);
   }
   // Printers want a moment after the port opens, as the window gives them.
-  std::this_thread::sleep_for(settings.settle);
+  channel.settle(settings.settle);
   channel.setReopen([&link, &open, &settings] {
     link->close();
     if (open() == 0) return false;

@@ -10,6 +10,7 @@
 
 namespace z3mq {
 
+class PrinterProgress;
 class Trace;
 
 // A printer named by its node, with what is behind it.
@@ -23,7 +24,8 @@ struct PrinterTarget {
 // --device PATH [--family] [--link]: the family and link kind of a node that discovery knows come
 // from its ids unless given; for any other node (a pseudo-terminal, a COM port) the family must
 // be given unless the name tells it, and the link kind defaults to what the name tells (a
-// printer-class link for /dev/usb/ and lp nodes on Linux, serial emulation otherwise). Throws CliError(BadInput) when the family cannot be told.
+// printer-class link for /dev/usb/ and lp nodes on Linux, serial emulation otherwise). Throws
+// CliError(BadInput) when the family cannot be told.
 PrinterTarget deviceTarget(const std::string& path, std::optional<PrinterFamily> family,
                            std::optional<LinkKind> linkKind);
 
@@ -33,6 +35,7 @@ std::vector<PrinterTarget> attachedTargets();
 struct RunSettings {
   std::chrono::milliseconds settle{1000};  // after opening, before the first request
   Trace* trace = nullptr;
+  PrinterProgress* progress = nullptr;  // told what the command is doing, when someone shows it
 };
 
 // The result of a command on one printer.

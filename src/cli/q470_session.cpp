@@ -107,12 +107,12 @@ std::string Q470Session::write(const Q470Document& document, const Q470PrinterId
       network.empty() ? "the printing settings"
                       : "the printing and network settings (" + identity.capabilityCode + ")";
   if (!owed.empty()) {
-    std::string missing;
-    for (FramedCode code : owed) {
-      missing += (missing.empty() ? "" : ", ") + std::string(framedCodeName(code));
-    }
-    throw CliError(ExitCode::NoAnswer, "wrote " + summary + "; no acknowledgement within " +
-                                           timeoutText(timeout_) + " of " + missing);
+    std::vector<std::string> missing;
+    for (FramedCode code : owed) missing.emplace_back(framedCodeName(code));
+    throw CliError(ExitCode::NoAnswer, "sent " + summary + ", but no acknowledgement came within " +
+                                           timeoutText(timeout_) + " for " +
+                                           joinedText(missing, ", ") +
+                                           "; whether the printer kept them is unknown");
   }
   return summary;
 }

@@ -2,10 +2,14 @@
 
 #include <thread>
 
+#include "cli/interruption.h"
 #include "cli/printer_document.h"
 #include "cli/q470_session.h"
 #include "cli/z3m_session.h"
+#include "codec/text.h"
 #include "settings/backups.h"
+#include "settings/document_error.h"
+#include "settings/q470_answers.h"
 #include "settings/settings_comparison.h"
 
 namespace z3mq {
@@ -19,9 +23,7 @@ PrinterFamily familyOf(PrinterChannel& channel) {
 
 // "Q470 SN 123 at /dev/ttyACM0": the printer a closing line names.
 std::string printerText(const Json& printerDocument, const std::string& devicePath) {
-  const Json& identity = printerDocument["identity"];
-  return identity.value("modelName", "") + " SN " + identity.value("serialNumber", "") + " at " +
-         devicePath;
+  return printerName(printerDocument["identity"]) + " at " + devicePath;
 }
 
 Json printerJson(const Json& printerDocument, const std::string& devicePath) {
@@ -46,6 +48,11 @@ std::string notKeptText(const std::vector<SettingDifference>& notKept) {
   return text;
 }
 
+// "writing 3 changes"
+std::string changesText(std::size_t changes) {
+  return "writing " + std::to_string(changes) + (changes == 1 ? " change" : " changes");
+}
+
 // A Z3M printer resets after its menu write and may vanish and come back: asks it again, and
 // opens it again when it does not answer, until it answers or the bound has passed.
 Json readBackAfterReset(PrinterChannel& channel, std::chrono::milliseconds timeout,
@@ -56,9 +63,15 @@ Json readBackAfterReset(PrinterChannel& channel, std::chrono::milliseconds timeo
     try {
       return readPrinterDocument(channel, timeout);
     } catch (const CliError& error) {
+      // Going away is what a resetting printer does; Ctrl-C still ends the wait.
+      if (error.code() == ExitCode::Interrupted) throw;
       lastError = error.what();
     }
+    channel.step("verifying: waiting for the printer to come back after its reset");
     while (!channel.reopen() && std::chrono::steady_clock::now() < deadline) {
+      if (interruptRequested()) {
+        throw CliError(ExitCode::Interrupted, "interrupted while waiting for the printer's reset");
+      }
       std::this_thread::sleep_for(kReopenPause);
     }
   } while (std::chrono::steady_clock::now() < deadline);
@@ -83,6 +96,12 @@ class WriteResult {
     }
     json_["changes"] = differencesJson(comparison.differences);
     json_["inactive"] = differencesJson(comparison.inactive);
+  }
+
+  // Groups of the document that no request carries to this printer: named, not an error.
+  void notWritten(const std::vector<std::string>& groups) {
+    for (const std::string& group : groups) lines_.push_back("warning: " + group);
+    if (!groups.empty()) json_["notWritten"] = groups;
   }
 
   void backedUp(const std::string& path) {
@@ -118,6 +137,37 @@ class WriteResult {
     error_ = "written, but could not verify: " + why;
   }
 
+  // Ctrl-C or a printer gone while reading back what was written.
+  void verificationEnded(const CliError& error) {
+    json_["verified"] = nullptr;
+    code_ = error.code();
+    error_ = std::string(error.what()) + ", after the write; it was not verified";
+  }
+
+  // The write stopped part way (a refusal, a printer that went away, Ctrl-C): `sent` is what
+  // reached the printer before it stopped.
+  void stopped(const CliError& error, const std::vector<std::string>& sent) {
+    json_["changed"] = !sent.empty();
+    json_["sent"] = sent;
+    json_["verified"] = nullptr;
+    if (!sent.empty()) {
+      lines_.push_back("sent before the write stopped: " + joinedText(sent, "; "));
+      lines_.push_back("unknown: which of them the printer kept");
+    }
+    closing_ = "the write to " + printer_ + " did not finish";
+    code_ = error.code();
+    error_ = error.what();
+  }
+
+  // After anything was sent that did not end verified: how to go back to the backup.
+  void offerRestore(const std::string& backup, bool sentSomething) {
+    if (code_ == ExitCode::Ok || !sentSomething) return;
+    const std::string command = "z3mq write " + backup;
+    json_["restore"] = command;
+    lines_.push_back("the printer's previous settings are in " + backup +
+                     "; to put them back: " + command);
+  }
+
   Outcome outcome() {
     lines_.push_back(closing_);
     return {lines_, json_, code_, error_};
@@ -149,9 +199,15 @@ std::pair<std::string, std::vector<std::string>> writeSettings(PrinterChannel& c
   return {"the menu settings", Z3mSession(channel, timeout).write(block)};
 }
 
+// Ctrl-C and a printer that went away end the command, whatever step they come in.
+bool endsTheCommand(const CliError& error) {
+  return error.code() == ExitCode::Interrupted || error.code() == ExitCode::PrinterGone;
+}
+
 void verify(PrinterChannel& channel, std::chrono::milliseconds timeout,
             const SettingsToWrite& settings, const WriteOptions& options, const Json& before,
             WriteResult& result) {
+  channel.step("verifying");
   try {
     const Json after = familyOf(channel) == PrinterFamily::Z3M
                            ? readBackAfterReset(channel, timeout, options.resetBound)
@@ -164,6 +220,7 @@ void verify(PrinterChannel& channel, std::chrono::milliseconds timeout,
     }
     result.verified(compareSettings(after, settings).differences);
   } catch (const CliError& error) {
+    if (endsTheCommand(error)) throw;
     result.notVerified(error.what());
   }
 }
@@ -173,6 +230,7 @@ void verify(PrinterChannel& channel, std::chrono::milliseconds timeout,
 PrinterCommand diffCommand(std::chrono::milliseconds timeout, SettingsToWrite settings) {
   return [timeout, settings](PrinterChannel& channel) -> Outcome {
     requireSameFamily(settings.family, familyOf(channel));
+    channel.step("reading");
     const SettingsComparison comparison =
         compareSettings(readPrinterDocument(channel, timeout), settings);
     Outcome outcome;
@@ -180,7 +238,9 @@ PrinterCommand diffCommand(std::chrono::milliseconds timeout, SettingsToWrite se
       outcome.lines.push_back(differenceText(difference));
     }
     outcome.json = differencesJson(comparison.differences);
-    if (!comparison.differences.empty()) {
+    if (comparison.differences.empty()) {
+      outcome.lines.push_back("no differences: the printer holds the document's settings");
+    } else {
       outcome.code = ExitCode::Differs;
       outcome.error = std::to_string(comparison.differences.size()) + " settings differ";
     }
@@ -194,26 +254,81 @@ PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite s
     const PrinterFamily family = familyOf(channel);
     requireSameFamily(settings.family, family);
     if (family == PrinterFamily::Q470) checkBeforeWriting(settings.q470);
+    channel.step("reading");
     const Json before = readPrinterDocument(channel, timeout);
     if (family == PrinterFamily::Q470) {
       checkForThisPrinter(settings.q470, before["identity"].value("capabilityCode", ""));
     }
     const SettingsComparison comparison = compareSettings(before, settings);
     WriteResult result(before, channel.link().session().devicePath);
+    if (family == PrinterFamily::Q470) {
+      result.notWritten(
+          q470GroupsNotWritten(settings.q470, before["identity"].value("capabilityCode", "")));
+    }
     result.listChanges(comparison);
     if (comparison.differences.empty() && !options.force) {
       result.unchanged();
       return result.outcome();
     }
-    try {
-      result.backedUp(saveBackup(before, std::chrono::system_clock::now()));
-    } catch (const BackupError& error) {
-      throw CliError(ExitCode::BadInput, error.what());
+    std::string backup;
+    if (options.backup) {
+      try {
+        backup = saveBackup(before, std::chrono::system_clock::now());
+      } catch (const BackupError& error) {
+        throw CliError(ExitCode::BadInput, error.what());
+      }
+      result.backedUp(backup);
     }
-    const auto [what, confirmations] = writeSettings(channel, timeout, settings, before);
-    result.wrote(what, confirmations, comparison.differences.size());
-    if (options.verify) verify(channel, timeout, settings, options, before, result);
+    channel.step(changesText(comparison.differences.size()));
+    const std::size_t sentBefore = channel.sent().size();
+    const auto sentSince = [&] {
+      return std::vector<std::string>(channel.sent().begin() + sentBefore, channel.sent().end());
+    };
+    bool wrote = false;
+    try {
+      const auto [what, confirmations] = writeSettings(channel, timeout, settings, before);
+      wrote = true;
+      result.wrote(what, confirmations, comparison.differences.size());
+      if (options.verify) verify(channel, timeout, settings, options, before, result);
+    } catch (const CliError& error) {
+      if (wrote) {
+        result.verificationEnded(error);
+      } else {
+        result.stopped(error, sentSince());
+      }
+    }
+    if (!backup.empty()) result.offerRestore(backup, channel.sent().size() > sentBefore);
     return result.outcome();
+  };
+}
+
+PrinterCommand commandForFamily(const std::vector<std::string>& files,
+                                const std::function<PrinterCommand(SettingsToWrite)>& make) {
+  std::vector<std::pair<PrinterFamily, PrinterCommand>> commands;
+  for (const std::string& file : files) {
+    // Every complaint about a document names its file.
+    SettingsToWrite settings = [&] {
+      const Json document = readSettingsFile(file);
+      try {
+        return settingsToWrite(document);
+      } catch (const DocumentError& error) {
+        throw DocumentError(file + ": " + error.what());
+      }
+    }();
+    for (const auto& [family, command] : commands) {
+      if (family == settings.family) {
+        throw DocumentError(file + ": a second document for family " + familyName(family) +
+                            "; give one per family");
+      }
+    }
+    const PrinterFamily family = settings.family;
+    commands.emplace_back(family, make(std::move(settings)));
+  }
+  return [commands](PrinterChannel& channel) -> Outcome {
+    for (const auto& [family, command] : commands) {
+      if (family == familyOf(channel)) return command(channel);
+    }
+    return commands.front().second(channel);
   };
 }
 

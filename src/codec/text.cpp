@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 
 #include "codec/code_page.h"
@@ -41,6 +42,27 @@ std::size_t utf16Length(std::string_view utf8) {
   std::size_t units = 0;
   for (std::size_t i = 0; i < utf8.size();) units += nextCodePoint(utf8, i) > 0xFFFF ? 2 : 1;
   return units;
+}
+
+std::optional<std::string> firstControlCharacter(std::string_view text) {
+  // Neither byte range occurs inside a UTF-8 sequence, so bytes are enough.
+  const auto control = std::find_if(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  if (control == text.end()) return std::nullopt;
+  char name[8];
+  std::snprintf(name, sizeof name, "U+%04X",
+                static_cast<unsigned>(static_cast<unsigned char>(*control)));
+  return name;
+}
+
+std::string joinedText(const std::vector<std::string>& texts, std::string_view separator) {
+  std::string text;
+  for (const std::string& part : texts) {
+    if (&part != &texts.front()) text += separator;
+    text += part;
+  }
+  return text;
 }
 
 std::size_t characterCount(std::string_view utf8) {

@@ -20,6 +20,13 @@ std::optional<std::vector<std::uint8_t>> utf8ToAnsi(std::string_view text);
 // character beyond U+FFFF (an emoji) counts 2.
 std::size_t utf16Length(std::string_view utf8);
 
+// The first C0 control character or DEL in a text, as "U+0000"; nullopt when it has none. No
+// edit control of the window can hold one, so no printer text may carry one.
+std::optional<std::string> firstControlCharacter(std::string_view text);
+
+// The texts one after another with the separator between them.
+std::string joinedText(const std::vector<std::string>& texts, std::string_view separator);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);
 

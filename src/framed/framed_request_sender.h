@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "framed/codec/frame.h"
 #include "framed/codec/framed_code.h"
@@ -9,21 +12,22 @@
 
 namespace z3mq {
 
-// Every framed request goes out this way: framed for the session's link kind, written whole by
-// one write call (skipped while the port is invalid), and responsePending set. Returns whether
-// the printer took it.
-inline bool sendFramedRequest(Link& link, const FramedRequest& request) {
-  return sendExpectingAnswer(link, buildFrame(link.session().linkKind, request));
+// Everything the Q470 pages send goes out this way: written whole by one write call (skipped
+// while the port is invalid), marked pending when an answer is expected, and, when an open port
+// did not take it, named in red in the activity log. Returns whether the printer took it.
+inline bool sendToPrinter(Link& link, Q470Window& window, std::span<const std::uint8_t> bytes,
+                          bool expectsAnswer, std::string_view name) {
+  const bool sent = expectsAnswer ? sendExpectingAnswer(link, bytes) : link.write(bytes);
+  constexpr int kLogRed = 0;
+  if (!sent && link.portValid())
+    window.appendLog(kLogRed, "Write failed: " + std::string(name) + "\n");
+  return sent;
 }
 
-// The same, and a request that an open port did not take is named in red in the activity log.
+// A framed request, framed for the session's link kind.
 inline bool sendFramedRequest(Link& link, Q470Window& window, const FramedRequest& request) {
-  if (sendFramedRequest(link, request)) return true;
-  constexpr int kLogRed = 0;
-  if (link.portValid()) {
-    window.appendLog(kLogRed, "Write failed: " + std::string(framedCodeName(request.code)) + "\n");
-  }
-  return false;
+  return sendToPrinter(link, window, buildFrame(link.session().linkKind, request), true,
+                       framedCodeName(request.code));
 }
 
 }  // namespace z3mq

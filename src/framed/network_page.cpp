@@ -59,8 +59,9 @@ void showAddresses(Dialog& dialog, const InterfaceControls& controls,
 
 }  // namespace
 
-NetworkPage::NetworkPage(Link& link, MessageBoxService& messageBoxes)
+NetworkPage::NetworkPage(Link& link, Q470Window& window, MessageBoxService& messageBoxes)
     : link_(link),
+      window_(window),
       messageBoxes_(messageBoxes),
       dialog_(networkPageTemplate()),
       localPort_(NetworkSettings{}.localPort),
@@ -116,7 +117,7 @@ void NetworkPage::applyNetworkCapability() {
   enableAll(dialog_, kEthernetGroup, groups.ethernet);
   enableAll(dialog_, kWifiGroup, groups.wifi);
   enableAll(dialog_, kBluetoothGroup, groups.bluetooth);
-  if (const auto request = networkReadRequest(code)) sendFramedRequest(link_, *request);
+  if (const auto request = networkReadRequest(code)) sendFramedRequest(link_, window_, *request);
 }
 
 void NetworkPage::show(const NetworkSettings& settings, const NetworkGroups& groups) {

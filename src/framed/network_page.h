@@ -8,6 +8,7 @@
 #include "framed/codec/network_capability.h"
 #include "framed/codec/network_settings.h"
 #include "framed/page_fields.h"
+#include "framed/q470_window.h"
 #include "link/link.h"
 #include "ui/dialog.h"
 #include "ui/message_box_service.h"
@@ -20,7 +21,7 @@ class NetworkPage {
  public:
   // Builds the page from its template and initialises it: fields shown, start selections and
   // addresses set. No enabling rule runs here.
-  NetworkPage(Link& link, MessageBoxService& messageBoxes);
+  NetworkPage(Link& link, Q470Window& window, MessageBoxService& messageBoxes);
   NetworkPage(const NetworkPage&) = delete;
   NetworkPage& operator=(const NetworkPage&) = delete;
 
@@ -57,6 +58,7 @@ class NetworkPage {
   void exchangeFields();
 
   Link& link_;
+  Q470Window& window_;
   MessageBoxService& messageBoxes_;
   Dialog dialog_;
   std::int32_t localPort_;

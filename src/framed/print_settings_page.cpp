@@ -55,8 +55,10 @@ constexpr int customSwitchId(std::size_t index) {
 
 }  // namespace
 
-PrintSettingsPage::PrintSettingsPage(Link& link, MessageBoxService& messageBoxes)
+PrintSettingsPage::PrintSettingsPage(Link& link, Q470Window& window,
+                                     MessageBoxService& messageBoxes)
     : link_(link),
+      window_(window),
       dialog_(printSettingsPageTemplate()),
       blackMarkLengthMm_(PrintSettings{}.blackMarkLengthMm),
       blackMarkWidthMm_(PrintSettings{}.blackMarkWidthMm),
@@ -164,13 +166,13 @@ void PrintSettingsPage::printAscii() {
   if (link_.session().opened != 1) return;
   fields_.readFromControls();
   // Plain print data, not a request: no answer is expected.
-  link_.write(asciiTestLine());
+  sendToPrinter(link_, window_, asciiTestLine(), false, "ASCII test line");
   fields_.writeToControls();
 }
 
 void PrintSettingsPage::printSettingPage() {
   // Sent whatever the channel's state; the link writes nothing while it is closed.
-  sendFramedRequest(link_, printSettingPageRequest());
+  sendFramedRequest(link_, window_, printSettingPageRequest());
 }
 
 }  // namespace z3mq

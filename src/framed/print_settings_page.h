@@ -7,6 +7,7 @@
 #include "framed/codec/framed_code.h"
 #include "framed/codec/print_settings.h"
 #include "framed/page_fields.h"
+#include "framed/q470_window.h"
 #include "link/link.h"
 #include "ui/dialog.h"
 #include "ui/message_box_service.h"
@@ -20,7 +21,7 @@ class PrintSettingsPage {
  public:
   // Builds the page from its template and initialises it: fields shown, start selections made,
   // the Black Mark distances disabled.
-  PrintSettingsPage(Link& link, MessageBoxService& messageBoxes);
+  PrintSettingsPage(Link& link, Q470Window& window, MessageBoxService& messageBoxes);
   PrintSettingsPage(const PrintSettingsPage&) = delete;
   PrintSettingsPage& operator=(const PrintSettingsPage&) = delete;
 
@@ -47,6 +48,7 @@ class PrintSettingsPage {
   void printSettingPage();
 
   Link& link_;
+  Q470Window& window_;
   Dialog dialog_;
   std::int32_t blackMarkLengthMm_;
   std::int32_t blackMarkWidthMm_;

@@ -28,8 +28,8 @@ Q470Controller::Q470Controller(Link& link, Q470Window& window, MessageBoxService
     : link_(link),
       window_(window),
       messageBoxes_(messageBoxes),
-      printPage_(link, messageBoxes),
-      networkPage_(link, messageBoxes),
+      printPage_(link, window, messageBoxes),
+      networkPage_(link, window, messageBoxes),
       answers_(link, window, printPage_, networkPage_) {}
 
 void Q470Controller::read() {

@@ -60,7 +60,7 @@ void MenuSwitchPage::show(const MenuSelections& selections) {
 }
 
 void MenuSwitchPage::read() {
-  send(menuReadRequest(), "menu read request");
+  sendRequest(shell_, menuReadRequest(), "menu read request");
 }
 
 void MenuSwitchPage::write() {
@@ -68,29 +68,23 @@ void MenuSwitchPage::write() {
   for (int id : encoding.unselectedListIds) {
     shell_.log(kZ3MNoteColour, listName(fieldOf(id)) + " has no selection: sent as 0\n");
   }
-  send(menuWriteRequest(encoding.block), "menu write request");
+  sendRequest(shell_, menuWriteRequest(encoding.block), "menu write request");
 }
 
 void MenuSwitchPage::reset() {
-  send(resetRequest(), "reset request");
+  sendRequest(shell_, resetRequest(), "reset request");
   shell_.log(kZ3MLogColour, "Reset Printer Device\n");
 }
 
 void MenuSwitchPage::printSettingPage() {
-  send(settingPageRequest(), "setting page request");
+  sendRequest(shell_, settingPageRequest(), "setting page request");
   shell_.log(kZ3MLogColour, "Print Setting Page\n");
 }
 
 void MenuSwitchPage::printAscii() {
   if (shell_.link.session().opened == 0 || !shell_.search.identityReceived) return;
   const std::span<const std::uint8_t> line = asciiTestLine();
-  send({{line.begin(), line.end()}, false}, "ASCII test line");
-}
-
-void MenuSwitchPage::send(const LegacyRequest& request, std::string_view name) {
-  if (!sendRequest(shell_.link, request) && shell_.link.portValid()) {
-    shell_.log(kZ3MFailureColour, "Write failed: " + std::string(name) + "\n");
-  }
+  sendRequest(shell_, {{line.begin(), line.end()}, false}, "ASCII test line");
 }
 
 }  // namespace z3mq

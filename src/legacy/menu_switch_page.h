@@ -33,8 +33,6 @@ class MenuSwitchPage {
   void reset();
 
  private:
-  // Sends the request; a write the printer did not take is logged in red under its name.
-  void send(const LegacyRequest& request, std::string_view name);
   void printSettingPage();
   void printAscii();
 

@@ -8,7 +8,7 @@ Z3MFamily::Z3MFamily(const Z3MShell& shell)
     : shell_(shell), menuPage_(shell), handler_(shell, menuPage_, networkPage_) {}
 
 void Z3MFamily::probe() {
-  sendRequest(shell_.link, informationRequest());
+  sendRequest(shell_, informationRequest(), "information request");
 }
 
 }  // namespace z3mq

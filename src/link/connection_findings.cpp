@@ -23,6 +23,19 @@ std::string vendorProductText(const PrinterModel& model) {
   return text;
 }
 
+std::string knownPrinterIdsText() {
+  std::string text;
+  for (const PrinterModel& model : kKnownPrinters) {
+    text += (text.empty() ? "" : ", ") + vendorProductText(model);
+  }
+  return text;
+}
+
+Finding noPrinterAttachedFinding(std::string fix) {
+  return {"printer", FindingStatus::Problem, "no printer is attached",
+          "no USB device with the id " + knownPrinterIdsText(), std::move(fix)};
+}
+
 bool ConnectionReport::anyPrinterAnswers() const {
   return std::any_of(printers.begin(), printers.end(),
                      [](const PrinterDiagnosis& printer) { return printer.answers; });

@@ -44,6 +44,12 @@ struct ConnectionReport {
 // "28E9:018A", as lsusb shows a printer's ids.
 std::string vendorProductText(const PrinterModel& model);
 
+// The ids of every known printer: "045B:5310, 045B:5311, 28E9:018A, 0FE6:8121".
+std::string knownPrinterIdsText();
+
+// The finding when no known printer is attached, with the platform's way to look.
+Finding noPrinterAttachedFinding(std::string fix);
+
 // The first problem among the findings, else the first warning, else nullptr.
 const Finding* worstFinding(const std::vector<Finding>& findings);
 

@@ -1,190 +1,249 @@
 #include "link/stream_framer.h"
 
 #include <algorithm>
-#include <array>
+#include <utility>
 
 namespace z3mq {
 
 namespace {
 
-struct StartSequence {
-  MessageKind kind;
-  std::array<std::uint8_t, 5> bytes;
-  std::size_t size;
-};
+using Fate = CandidateScan::Fate;
 
-constexpr std::array<StartSequence, 4> kStarts{{
-    {MessageKind::Legacy, {0x01, 0x02}, 2},
-    {MessageKind::AuxReport, {0x37, 0x59}, 2},
-    {MessageKind::Framed, {0x1B, 0x1B, 0x45, 0x02, 0x01}, 5},
-    {MessageKind::Framed, {0x1B, 0x1B, 0x45, 0x02, 0x02}, 5},
-}};
+constexpr std::size_t kLongestStart = 5;
+// A frame's bytes up to its length's high byte.
+constexpr std::size_t kFrameLengthKnown = 9;
 
-// Offsets of the low 16 bits of a frame's payload length.
-constexpr std::size_t kFrameLengthLow = 7;
-constexpr std::size_t kFrameLengthHigh = 8;
-constexpr std::size_t kFrameHeaderSize = 13;
-// Offsets of a legacy packet's length field N; the packet is N + kLegacyOverhead bytes, of which
-// kLegacyHeaderSize come before the body.
-constexpr std::size_t kLegacyLengthLow = 2;
-constexpr std::size_t kLegacyLengthHigh = 3;
-constexpr std::size_t kLegacyHeaderSize = 5;
-constexpr std::size_t kLegacyOverhead = 7;
-constexpr std::size_t kLegacyShortest = kLegacyHeaderSize + 2;
-
-enum class StartMatch { None, Partial, Whole };
-
-StartMatch matchStart(const std::vector<std::uint8_t>& bytes, MessageKind& kind) {
-  StartMatch best = StartMatch::None;
-  for (const StartSequence& start : kStarts) {
-    if (bytes.size() > start.size || !std::equal(bytes.begin(), bytes.end(), start.bytes.begin())) {
-      continue;
-    }
-    if (bytes.size() == start.size) {
-      kind = start.kind;
-      return StartMatch::Whole;
-    }
-    best = StartMatch::Partial;
-  }
-  return best;
-}
-
-std::size_t littleEndian16(const std::vector<std::uint8_t>& bytes, std::size_t low,
-                           std::size_t high) {
-  return bytes[low] + 256u * bytes[high];
+bool endsWithTrailer(const std::vector<std::uint8_t>& bytes) {
+  const std::size_t n = bytes.size();
+  return n >= 7 && bytes[n - 2] == 0x03 && bytes[n - 1] == 0x04;
 }
 
 }  // namespace
 
+StreamFramer::StreamFramer() = default;
+StreamFramer::~StreamFramer() = default;
+StreamFramer::StreamFramer(StreamFramer&&) noexcept = default;
+StreamFramer& StreamFramer::operator=(StreamFramer&&) noexcept = default;
+
 std::vector<Message> StreamFramer::feed(std::span<const std::uint8_t> bytes) {
-  std::vector<Message> out;
-  consume(std::deque<std::uint8_t>(bytes.begin(), bytes.end()), out);
-  return out;
+  std::vector<Found> found;
+  for (const std::uint8_t byte : bytes) push(byte, found);
+  return messagesOf(std::move(found));
 }
 
 std::vector<Message> StreamFramer::silence() {
-  std::vector<Message> out;
-  if (!gathering_) {
-    reset();
-    return out;
-  }
-  if (kind_ == MessageKind::Legacy && bytes_.size() >= kLegacyShortest && endsWithTrailer()) {
-    deliver(out);
-    return out;
-  }
-  std::deque<std::uint8_t> rest(bytes_.begin() + 1, bytes_.end());
-  reset();
-  consume(std::move(rest), out);
-  reset();
-  return out;
+  std::vector<Found> found;
+  quiet(found);
+  return messagesOf(std::move(found));
+}
+
+std::vector<Message> StreamFramer::messagesOf(std::vector<Found> found) {
+  std::vector<Message> messages;
+  messages.reserve(found.size());
+  for (Found& f : found) messages.push_back(std::move(f.message));
+  return messages;
 }
 
 void StreamFramer::reset() {
-  bytes_.clear();
-  gathering_ = false;
-  firstTrailerEnd_ = 0;
+  *this = StreamFramer();
 }
 
 bool StreamFramer::gathering() const {
-  return gathering_;
+  if (held_.empty()) return false;
+  const std::span<const std::uint8_t> start(held_.data(), std::min(held_.size(), kLongestStart));
+  return judgeCandidate(start, kCapacity).fate != Fate::StartCut;
 }
 
-void StreamFramer::consume(std::deque<std::uint8_t> input, std::vector<Message>& out) {
-  while (!input.empty()) {
-    const std::uint8_t byte = input.front();
-    input.pop_front();
-    if (gathering_) {
-      gather(byte, input, out);
-    } else {
-      seek(byte);
+void StreamFramer::push(std::uint8_t byte, std::vector<Found>& out) {
+  held_.push_back(byte);
+  if (fresh_) fresh_->push(byte, freshFound_);
+  settle(out);
+}
+
+void StreamFramer::settle(std::vector<Found>& out, bool silenced) {
+  while (!held_.empty()) {
+    if (fresh_ && staleBytes_ == 0) {
+      adoptFresh(out);
+      continue;
     }
-  }
-}
-
-void StreamFramer::seek(std::uint8_t byte) {
-  bytes_.push_back(byte);
-  while (!bytes_.empty()) {
-    switch (matchStart(bytes_, kind_)) {
-      case StartMatch::Whole:
-        gathering_ = true;
-        return;
-      case StartMatch::Partial:
-        return;
-      case StartMatch::None:
-        // A start may still begin at a later byte of what was held back.
-        bytes_.erase(bytes_.begin());
+    const CandidateScan scan = judgeFront();
+    switch (scan.fate) {
+      case Fate::NotAStart:
+      case Fate::Impossible:
+        dropFront();
         break;
+      case Fate::StartCut:
+      case Fate::Waiting:
+        // A fresh message wins unless it lies where the stale candidate may yet end
+        // consistently; which of them is real shows when that one ends or at a silence.
+        if (!freshFound_.empty() &&
+            (scan.expectedSize == 0 || freshFound_.front().start >= base_ + scan.expectedSize)) {
+          overtake(out);
+        }
+        return;
+      case Fate::Complete: {
+        if (scan.consistent) {
+          deliverFront(scan.kind, scan.size, out);
+          break;
+        }
+        // A stale candidate must end consistently. Any other that ends inconsistently yields to
+        // a consistent message that starts inside it (for a frame, a frame), and waits for one
+        // that may still end so, until a silence.
+        // Until a candidate inside can have ended, nothing new is to be learnt.
+        if (!fresh_ && !silenced && base_ + held_.size() < waitUntil_) return;
+        const Inside inside = lookInside(1, scan.size, scan.kind == MessageKind::Framed);
+        if (fresh_ || inside.consistent) {
+          dropFront();
+        } else if (inside.pending && !silenced) {
+          waitUntil_ = base_ + inside.pendingEnd;
+          return;
+        } else {
+          deliverFront(scan.kind, scan.size, out);
+        }
+        break;
+      }
     }
   }
 }
 
-void StreamFramer::gather(std::uint8_t byte, std::deque<std::uint8_t>& input,
-                          std::vector<Message>& out) {
-  if (bytes_.size() == kCapacity) {
-    reset();
-    seek(byte);
-    return;
+void StreamFramer::quiet(std::vector<Found>& out) {
+  if (fresh_) {
+    fresh_->quiet(freshFound_);
+    if (!freshFound_.empty()) {
+      overtake(out);
+      return;
+    }
   }
-  bytes_.push_back(byte);
-  if (kind_ == MessageKind::Framed && bytes_.size() == kFrameLengthHigh + 1 &&
-      kFrameHeaderSize + littleEndian16(bytes_, kFrameLengthLow, kFrameLengthHigh) > kCapacity) {
-    reset();
-    return;
+  const bool wasStale = fresh_ != nullptr;
+  for (;;) {
+    settle(out, true);
+    if (held_.empty()) return;
+    // The bytes after the silence, now framed alone, have been told of it already.
+    if (wasStale && !fresh_) return;
+    if (!resolveAtSilence(judgeFront(), out)) break;
   }
-  if (kind_ == MessageKind::Legacy && firstTrailerEnd_ == 0 && bytes_.size() >= kLegacyShortest &&
-      endsWithTrailer()) {
-    firstTrailerEnd_ = bytes_.size();
-  }
-  if (complete()) {
-    deliver(out);
-  } else if (legacyNotTrusted()) {
-    // The packet ends at its first trailer; what came after it goes round again.
-    input.insert(input.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(firstTrailerEnd_),
-                 bytes_.end());
-    bytes_.resize(firstTrailerEnd_);
-    deliver(out);
+  if (!fresh_) {
+    fresh_ = std::make_unique<StreamFramer>();
+    fresh_->base_ = base_ + held_.size();
+    staleBytes_ = held_.size();
   }
 }
 
-void StreamFramer::deliver(std::vector<Message>& out) {
-  out.push_back(Message{kind_, std::move(bytes_)});
-  reset();
-}
-
-bool StreamFramer::complete() const {
-  switch (kind_) {
-    case MessageKind::Framed:
-      return bytes_.size() > kFrameLengthHigh &&
-             bytes_.size() ==
-                 kFrameHeaderSize + littleEndian16(bytes_, kFrameLengthLow, kFrameLengthHigh);
-    case MessageKind::AuxReport:
-      return bytes_.back() == 0x00;
-    case MessageKind::Legacy:
-      return legacyComplete();
+// What a silence settles about the incomplete candidate at the front: a consistent message
+// inside it, or a complete one that ends with the bytes held, proves it a false start, unless
+// it is a legacy packet that ends at its first 03 04 before that message; a legacy packet that
+// ends with 03 04 is complete, its N overstated. False when it may still complete: it stays,
+// stale.
+bool StreamFramer::resolveAtSilence(const CandidateScan& scan, std::vector<Found>& out) {
+  const bool legacy = scan.fate == Fate::Waiting && scan.kind == MessageKind::Legacy;
+  const Inside inside = lookInside(1, held_.size(), false);
+  if (inside.consistent || inside.endsHeld) {
+    const std::size_t firstEnd = legacyFirstTrailerEnd(held_);
+    const std::size_t at = inside.consistent ? inside.at : inside.endsHeldAt;
+    if (legacy && firstEnd != 0 && firstEnd <= at && !lookInside(1, firstEnd, false).consistent) {
+      deliverFront(MessageKind::Legacy, firstEnd, out);
+    } else {
+      dropFront();
+    }
+    return true;
+  }
+  if (legacy && !scan.awaitsMenuBlock && endsWithTrailer(held_)) {
+    deliverFront(MessageKind::Legacy, held_.size(), out);
+    return true;
   }
   return false;
 }
 
-bool StreamFramer::legacyComplete() const {
-  if (bytes_.size() < kLegacyShortest) return false;
-  const std::size_t declared =
-      littleEndian16(bytes_, kLegacyLengthLow, kLegacyLengthHigh) + kLegacyOverhead;
-  if (declared <= kCapacity && bytes_.size() < declared) return false;
-  // At N + 7 bytes, or past them with no trailer before: the first trailer ends the packet.
-  return endsWithTrailer() && (bytes_.size() == declared || firstTrailerEnd_ == bytes_.size());
+// The fresh framing completed a message that the stale candidate does not explain: what came
+// before the silence is searched again up to that message's start, and the messages found wholly
+// there are kept; then the fresh framing carries on.
+void StreamFramer::overtake(std::vector<Found>& out) {
+  const std::size_t limit = freshFound_.front().start - base_;
+  const std::span<const std::uint8_t> before(held_.data(), limit);
+  for (std::size_t at = 0; at < staleBytes_;) {
+    const CandidateScan scan = judgeCandidate(before.subspan(at), kCapacity);
+    if (scan.fate == Fate::Complete) {
+      out.push_back({{scan.kind,
+                      {before.begin() + static_cast<std::ptrdiff_t>(at),
+                       before.begin() + static_cast<std::ptrdiff_t>(at + scan.size)}},
+                     base_ + at});
+      at += scan.size;
+    } else {
+      ++at;
+    }
+  }
+  adoptFresh(out);
 }
 
-// N + 7 bytes are here, they do not end with 03 04, and an earlier 03 04 did end the packet.
-bool StreamFramer::legacyNotTrusted() const {
-  if (kind_ != MessageKind::Legacy || firstTrailerEnd_ == 0) return false;
-  const std::size_t declared =
-      littleEndian16(bytes_, kLegacyLengthLow, kLegacyLengthHigh) + kLegacyOverhead;
-  return bytes_.size() == declared;
+void StreamFramer::adoptFresh(std::vector<Found>& out) {
+  std::vector<Found> found = std::move(freshFound_);
+  std::unique_ptr<StreamFramer> fresh = std::move(fresh_);
+  *this = std::move(*fresh);
+  for (Found& f : found) out.push_back(std::move(f));
 }
 
-bool StreamFramer::endsWithTrailer() const {
-  const std::size_t n = bytes_.size();
-  return bytes_[n - 2] == 0x03 && bytes_[n - 1] == 0x04;
+CandidateScan StreamFramer::judgeFront() {
+  return judgeCandidate(held_, kCapacity, progress_);
+}
+
+// What the candidates starting at an offset in [from, to) of the held bytes say: the first that
+// is complete and consistent, and whether one may still end consistently.
+StreamFramer::Inside StreamFramer::lookInside(std::size_t from, std::size_t to,
+                                              bool framesOnly) const {
+  const std::span<const std::uint8_t> held(held_);
+  Inside inside;
+  for (std::size_t at = from; at < to; ++at) {
+    if (framesOnly && held[at] != 0x1B) continue;
+    const CandidateScan scan = judgeCandidate(held.subspan(at), kCapacity);
+    // A start cut short by the end of what is held may be any kind.
+    if (scan.fate == Fate::StartCut) inside.waitFor(held.size() + 1);
+    if (framesOnly && scan.kind != MessageKind::Framed) continue;
+    if (scan.fate == Fate::Complete && scan.consistent) {
+      inside.consistent = true;
+      inside.at = at;
+      return inside;
+    }
+    if (scan.fate == Fate::Complete && at + scan.size == held_.size() && !inside.endsHeld) {
+      inside.endsHeld = true;
+      inside.endsHeldAt = at;
+    }
+    if (scan.fate == Fate::Waiting && scan.expectedSize != 0) {
+      inside.waitFor(at + scan.expectedSize);
+    } else if (scan.fate == Fate::Waiting && scan.kind == MessageKind::Framed) {
+      // A frame whose length has not come yet may be short enough.
+      inside.waitFor(std::max(held.size() + 1, at + kFrameLengthKnown));
+    }
+  }
+  return inside;
+}
+
+void StreamFramer::deliverFront(MessageKind kind, std::size_t size, std::vector<Found>& out) {
+  const auto end = held_.begin() + static_cast<std::ptrdiff_t>(size);
+  out.push_back({{kind, {held_.begin(), end}}, base_});
+  held_.erase(held_.begin(), end);
+  base_ += size;
+  progress_ = {};
+  waitUntil_ = 0;
+  if (!fresh_) return;
+  if (size < staleBytes_) {
+    staleBytes_ -= size;
+    return;
+  }
+  // The stale message took bytes that the fresh framing had: what is left is framed again.
+  fresh_.reset();
+  freshFound_.clear();
+  staleBytes_ = 0;
+  std::vector<std::uint8_t> rest = std::move(held_);
+  held_.clear();
+  for (const std::uint8_t byte : rest) push(byte, out);
+}
+
+void StreamFramer::dropFront() {
+  held_.erase(held_.begin());
+  ++base_;
+  progress_ = {};
+  waitUntil_ = 0;
+  if (fresh_) --staleBytes_;
 }
 
 }  // namespace z3mq

@@ -1,84 +1,109 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "link/candidate.h"
 #include "link/message.h"
 
 namespace z3mq {
 
-// Turns the bytes of successive reads into complete messages of the three kinds. Pure: no I/O,
-// no threads, no clock. Every complete message is delivered exactly once and in order, whether
-// it is split over reads or several arrive in one read; garbage between messages is skipped; a
-// message that would grow past kCapacity bytes is dropped without writing past the buffer.
+// Turns the bytes of successive reads into complete messages of the three kinds (see
+// link/candidate.h for where each starts and ends). Pure: no I/O, no threads, no clock. Every
+// complete message is delivered exactly once and in order, whether it is split over reads or
+// several arrive in one read, and the framer works byte by byte, so where the reads are cut never
+// changes what comes out. Bytes that look like a start inside a message are part of it.
 //
-// The framer works byte by byte, so where the reads are cut never changes what comes out.
-// While idle it looks for a start anywhere in the bytes, also one split across reads:
-//   legacy packet     01 02
-//   auxiliary report  37 59
-//   framed answer     1B 1B 45 02, then 01 or 02 (any other byte 3 or 4: not a start, and the
-//                     search goes on from the second of those bytes)
-// Once a message has started, bytes that look like a start are part of it. It is complete:
-//   framed answer     at exactly 13 + byte 7 + 256 * byte 8 bytes (bytes 9 and 10 of the length
-//                     are not looked at; a length that cannot fit drops the answer at once);
-//   auxiliary report  at the first 00 after 37 59;
-//   legacy packet     at N + 7 bytes (N from bytes 2-3, little-endian) when those end with 03 04,
-//                     so 03 04 inside the body (a menu switch block, say) does not cut it short.
-//                     When they do not, N is not trusted: the packet completes at the first
-//                     03 04 after its five header bytes, and what followed it is framed again,
-//                     so two packets never merge. The same when N + 7 would not fit.
-// A message that would grow past kCapacity is dropped, and the search for a start goes on with
-// the byte that did not fit.
+// Noise holds the protocol's own start bytes, so one rule resolves it: no byte is dropped before
+// it has been tried as the start of a message. A candidate that is rejected (a length that cannot
+// fit, a report holding a control byte, an inconsistent end with a consistent message inside it,
+// a silence while it is incomplete and a consistent message inside it) is given up by its first
+// byte only: the search goes on at the byte after it, over every byte still held. A message that
+// would grow past kCapacity is rejected the same way, so nothing is written past the buffer.
 //
-// The reader calls silence() when no byte has come for a while during a message. A start seen
-// in noise would otherwise hold every later message hostage (a legacy N of 1B 1B waits for
-// 6946 bytes); silence() resolves it and leaves the framer idle, so a message that begins after
-// the silence is delivered intact whatever came before.
+// The reader calls silence() when no byte has come for a while and the framer holds bytes that
+// came since the last silence. A silence resolves what the candidate's bytes already prove (a
+// consistent message inside it, a legacy packet that ends with 03 04), but never drops a message
+// that may still complete, as printers pause inside answers: the candidate becomes stale, and
+// the bytes after the silence are framed afresh beside it. The stale one is delivered if it
+// completes consistently before a fresh message completes; otherwise the fresh message wins and
+// the stale bytes before it are searched again as above.
 class StreamFramer {
  public:
   static constexpr std::size_t kCapacity = 13000;
-  // How long a reader waits, while gathering(), before it calls silence(). A printer sends an
-  // answer in one go: its bytes follow each other within a few milliseconds (USB frames are 1 ms
-  // apart). 50 ms without a byte in the middle of a message therefore means the message was a
-  // false start in noise or lost its end, while a noise-cut answer still reaches its handler
+  // How long a reader waits, while holding bytes that came since the last silence, before it
+  // calls silence(). A printer sends an answer in one go (USB frames are 1 ms apart), so 50 ms
+  // without a byte hints at noise or a pause, while a noise-cut answer still reaches its handler
   // well within what a user notices.
   static constexpr std::chrono::milliseconds kSilence{50};
+
+  StreamFramer();
+  ~StreamFramer();
+  StreamFramer(StreamFramer&&) noexcept;
+  StreamFramer& operator=(StreamFramer&&) noexcept;
 
   // Feeds the bytes of one read; returns the messages they complete, in order.
   std::vector<Message> feed(std::span<const std::uint8_t> bytes);
 
-  // Nothing has arrived for a while. A legacy packet that ends with 03 04 is delivered as it is;
-  // any other message being gathered is taken for a false start: its bytes from the second on
-  // are searched again and the complete messages found there are returned. Whatever is left
-  // (also a start cut short) is dropped and the framer is idle.
+  // Nothing has arrived for a while; returns the messages that this settles.
   std::vector<Message> silence();
 
-  // Forgets a message being gathered (the channel calls this on every open).
+  // Forgets every byte held (the channel calls this on every open).
   void reset();
 
-  // Whether a message is being gathered (a start cut short by the end of a read is not one yet).
+  // Whether any byte is held, a start cut short included.
+  bool holding() const { return !held_.empty(); }
+  // Whether a whole start sequence is held: a message is being gathered.
   bool gathering() const;
 
  private:
-  void consume(std::deque<std::uint8_t> input, std::vector<Message>& out);
-  void seek(std::uint8_t byte);
-  void gather(std::uint8_t byte, std::deque<std::uint8_t>& input, std::vector<Message>& out);
-  bool complete() const;
-  bool legacyComplete() const;
-  bool legacyNotTrusted() const;
-  bool endsWithTrailer() const;
-  void deliver(std::vector<Message>& out);
+  struct Found {
+    Message message;
+    std::size_t start;  // offset of its first byte in the stream
+  };
 
-  // While gathering: the message so far. While idle: the bytes that may yet become a start.
-  std::vector<std::uint8_t> bytes_;
-  MessageKind kind_ = MessageKind::Legacy;
-  bool gathering_ = false;
-  // Legacy packets: the length up to and including the first 03 04 after the header, 0 if none.
-  std::size_t firstTrailerEnd_ = 0;
+  static std::vector<Message> messagesOf(std::vector<Found> found);
+  void push(std::uint8_t byte, std::vector<Found>& out);
+  void settle(std::vector<Found>& out, bool silenced = false);
+  void quiet(std::vector<Found>& out);
+  bool resolveAtSilence(const CandidateScan& scan, std::vector<Found>& out);
+  void overtake(std::vector<Found>& out);
+  void adoptFresh(std::vector<Found>& out);
+  CandidateScan judgeFront();
+  struct Inside {
+    bool consistent = false;  // a complete, consistent candidate starts at `at`
+    std::size_t at = 0;
+    bool pending = false;        // a candidate may still end consistently
+    std::size_t pendingEnd = 0;  // the soonest such a one can have ended
+    void waitFor(std::size_t end) {
+      pendingEnd = pending ? std::min(pendingEnd, end) : end;
+      pending = true;
+    }
+    bool endsHeld = false;  // a complete one, consistent or not, ends with the bytes held
+    std::size_t endsHeldAt = 0;
+  };
+  Inside lookInside(std::size_t from, std::size_t to, bool framesOnly) const;
+  void deliverFront(MessageKind kind, std::size_t size, std::vector<Found>& out);
+  void dropFront();
+
+  // The bytes not yet delivered nor dropped; the first is where the candidate starts.
+  std::vector<std::uint8_t> held_;
+  std::size_t base_ = 0;  // offset of held_[0] in the stream
+  CandidateProgress progress_;
+  // While the candidate has ended inconsistently and one inside it may still end consistently:
+  // the stream offset before which that cannot be known.
+  std::size_t waitUntil_ = 0;
+  // While the candidate is stale: how many of the held bytes came before the silence, the
+  // framing of the bytes after it, and the messages that framing completed, held back while the
+  // stale candidate may still end consistently around them.
+  std::size_t staleBytes_ = 0;
+  std::unique_ptr<StreamFramer> fresh_;
+  std::vector<Found> freshFound_;
 };
 
 }  // namespace z3mq

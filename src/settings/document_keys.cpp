@@ -1,6 +1,7 @@
 #include "settings/document_keys.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "settings/document_error.h"
@@ -67,6 +68,17 @@ void refuseUnknown(const Json& object, const Json& known, const std::string& pat
 }  // namespace
 
 std::string nearestKey(std::string_view key, const Json& known) {
+  // "ssid" means "SSID", however near "Mode" is by letters.
+  const auto sameLetters = [key](std::string_view candidate) {
+    return std::equal(key.begin(), key.end(), candidate.begin(), candidate.end(),
+                      [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) ==
+                               std::tolower(static_cast<unsigned char>(b));
+                      });
+  };
+  for (const auto& [candidate, value] : known.items()) {
+    if (sameLetters(candidate)) return candidate;
+  }
   std::string nearest;
   std::size_t best = std::string::npos;
   for (const auto& [candidate, value] : known.items()) {

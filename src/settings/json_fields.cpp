@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "codec/text.h"
 #include "settings/document_error.h"
 
 namespace z3mq {
@@ -87,7 +88,12 @@ std::int32_t requireInt(const Json& object, std::string_view key, const std::str
 std::string requireText(const Json& object, std::string_view key, const std::string& path) {
   const Json& value = requireField(object, key, path);
   if (!value.is_string()) reject(path, key, "expected a text");
-  return value.get<std::string>();
+  const auto& text = value.get_ref<const std::string&>();
+  if (const auto control = firstControlCharacter(text)) {
+    reject(path, key,
+           "holds the control character " + *control + ", which no printer text may hold");
+  }
+  return text;
 }
 
 std::uint32_t requireAddress(const Json& object, std::string_view key, const std::string& path) {

@@ -83,26 +83,66 @@ void applyQ470ReadAnswer(const FrameView& answer, Q470Document& document) {
   }
 }
 
+namespace {
+
+// "printing.Black Mark.Black Mark Length (50 to 500 mm): Check the range 50 ~ 500mm"
+std::string inDocument(std::string_view part, const FieldCheckFailure& failure) {
+  std::string range = std::to_string(failure.low) + " to " + std::to_string(failure.high);
+  if (!failure.unit.empty()) range += " " + std::string(failure.unit);
+  return fieldPath(fieldPath(std::string(part), failure.group), failure.label) + " (" + range +
+         "): " + std::string(failure.message);
+}
+
+}  // namespace
+
 std::optional<std::string> q470ValueCheckFailure(const Q470Document& document) {
-  if (const auto failure = blackMarkCheckFailure(document.printing)) return std::string(*failure);
-  if (const auto failure = firstNetworkLengthFailure(document.network)) {
-    return std::string(*failure);
+  if (const auto failure = blackMarkFieldFailure(document.printing)) {
+    return inDocument("printing", *failure);
+  }
+  if (const auto failure = firstNetworkLengthFieldFailure(document.network)) {
+    return inDocument("network", *failure);
   }
   return std::nullopt;
 }
 
+namespace {
+
+struct GroupName {
+  bool NetworkGroups::*group;
+  const char* key;
+  const char* module;
+};
+constexpr GroupName kNetworkGroupNames[] = {
+    {&NetworkGroups::ethernet, "Ethernet Info", "Ethernet"},
+    {&NetworkGroups::wifi, "WIFI Info", "Wi-Fi"},
+    {&NetworkGroups::bluetooth, "Bluetooth Info", "Bluetooth"}};
+
+}  // namespace
+
 std::optional<std::string> missingQ470NetworkGroup(const Q470Document& document,
                                                    const std::string& capabilityCode) {
   const NetworkGroups needed = networkGroupsOf(capabilityCode);
-  const NetworkGroups& present = document.networkGroups;
-  const auto missing = [&](const char* group) {
-    return std::string("network.") + group + ": missing; this printer (" + capabilityCode +
-           ") has it";
-  };
-  if (needed.ethernet && !present.ethernet) return missing("Ethernet Info");
-  if (needed.wifi && !present.wifi) return missing("WIFI Info");
-  if (needed.bluetooth && !present.bluetooth) return missing("Bluetooth Info");
+  for (const GroupName& name : kNetworkGroupNames) {
+    if (needed.*name.group && !(document.networkGroups.*name.group)) {
+      return std::string("network.") + name.key + ": missing; this printer (" + capabilityCode +
+             ") has it";
+    }
+  }
   return std::nullopt;
+}
+
+std::vector<std::string> q470GroupsNotWritten(const Q470Document& document,
+                                              const std::string& capabilityCode) {
+  const NetworkGroups has = networkGroupsOf(capabilityCode);
+  std::vector<std::string> notWritten;
+  for (const GroupName& name : kNetworkGroupNames) {
+    if (document.networkGroups.*name.group && !(has.*name.group)) {
+      notWritten.push_back(std::string("network.") + name.key + ": not written; this printer (" +
+                           (capabilityCode.empty() ? "no capability code" : capabilityCode) +
+                           ") has no " + name.module + " module");
+    }
+  }
+  return notWritten;
 }
 
 }  // namespace z3mq

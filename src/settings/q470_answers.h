@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framed/codec/frame.h"
 #include "settings/q470_document.h"
@@ -14,12 +15,18 @@ namespace z3mq {
 void applyQ470ReadAnswer(const FrameView& answer, Q470Document& document);
 
 // WRITE's checks on the values, in the order the window makes them: Black Mark ranges, then the
-// text lengths. The message of the first that fails, or nullopt.
+// text lengths. The window's message of the first that fails, after the field's path in the
+// document and its range, or nullopt.
 std::optional<std::string> q470ValueCheckFailure(const Q470Document& document);
 
 // The network group that this printer's capability code writes but the document lacks
 // ("network.WIFI Info: missing; this printer (USEW) has it"), or nullopt.
 std::optional<std::string> missingQ470NetworkGroup(const Q470Document& document,
                                                    const std::string& capabilityCode);
+
+// The network groups the document holds but this printer has no module for, and so no request
+// carries ("network.WIFI Info: not written; this printer (USE) has no Wi-Fi module").
+std::vector<std::string> q470GroupsNotWritten(const Q470Document& document,
+                                              const std::string& capabilityCode);
 
 }  // namespace z3mq

@@ -1,11 +1,13 @@
 #include "settings/q470_document.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "codec/text.h"
 #include "framed/codec/print_setting_lists.h"
+#include "settings/document_error.h"
 
 namespace z3mq {
 namespace {
@@ -135,12 +137,31 @@ PrintSettings printingFromJson(const Json& printing, const std::string& path,
   return settings;
 }
 
-void addIpJson(const IpInterfaceSettings& ip, Json& group) {
+constexpr std::string_view kLocalPortKey = "Local Port";
+
+// The Ethernet group also shows the local port, between the mask and the MAC address.
+void addIpJson(const IpInterfaceSettings& ip, Json& group,
+               std::optional<std::int32_t> localPort = std::nullopt) {
   group["DHCP mode"] = itemJson(kDhcpModeItems, ip.dhcpMode);
   group["IP Address"] = addressText(ip.address);
   group["Gateway IP"] = addressText(ip.gateway);
   group["Subnet Mask"] = addressText(ip.subnetMask);
+  if (localPort) group[kLocalPortKey] = *localPort;
   group["MAC Address"] = ip.macAddress;
+}
+
+// The page turns any local port typed back into 9100, so no other value can be written.
+// Documents made before it was carried leave it out.
+void readLocalPort(const Json& group, const std::string& path, std::int32_t& localPort) {
+  if (!group.contains(kLocalPortKey)) return;
+  const std::int32_t port = requireInt(group, kLocalPortKey, path);
+  const std::int32_t fixed = NetworkSettings{}.localPort;
+  if (port != fixed) {
+    throw DocumentError(fieldPath(path, kLocalPortKey) + ": " + std::to_string(port) +
+                        " cannot be written; the printers' local port is fixed at " +
+                        std::to_string(fixed));
+  }
+  localPort = port;
 }
 
 void readIp(const Json& group, const std::string& path, IpInterfaceSettings& ip) {
@@ -152,7 +173,7 @@ void readIp(const Json& group, const std::string& path, IpInterfaceSettings& ip)
 
 Json networkJson(const NetworkSettings& settings, const NetworkGroups& groups) {
   Json network = Json::object();
-  if (groups.ethernet) addIpJson(settings.ethernet, network[kEthernetGroup]);
+  if (groups.ethernet) addIpJson(settings.ethernet, network[kEthernetGroup], settings.localPort);
   if (groups.wifi) {
     Json& wifi = network[kWifiGroup];
     wifi["Mode"] = itemJson(kWifiModeItems, settings.wifi.mode);
@@ -177,8 +198,9 @@ void readNetwork(const Json& network, const std::string& path, Q470Document& doc
   NetworkGroups& groups = document.networkGroups;
   groups.ethernet = network.contains(kEthernetGroup);
   if (groups.ethernet) {
-    readIp(requireObject(network, kEthernetGroup, path), fieldPath(path, kEthernetGroup),
-           settings.ethernet);
+    const Json& ethernet = requireObject(network, kEthernetGroup, path);
+    readIp(ethernet, fieldPath(path, kEthernetGroup), settings.ethernet);
+    readLocalPort(ethernet, fieldPath(path, kEthernetGroup), settings.localPort);
   }
   groups.wifi = network.contains(kWifiGroup);
   if (groups.wifi) {

@@ -70,9 +70,20 @@ Json writtenDocumentJson(const SettingsToWrite& settings,
 
 SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings) {
   requireSameFamily(settings.family, documentFamily(printerDocument));
-  const Json document = writtenDocumentJson(settings, settings.family == PrinterFamily::Z3M
-                                                          ? z3mRawBlock(printerDocument)
-                                                          : std::nullopt);
+  const std::optional<MenuBlock> printerBlock =
+      settings.family == PrinterFamily::Z3M ? z3mRawBlock(printerDocument) : std::nullopt;
+  Json document = writtenDocumentJson(settings, printerBlock);
+  if (const auto written = z3mRawBlock(document); printerBlock && written) {
+    // The raw bytes count as a change of their own only for bits no list or check box shows.
+    const MenuBlock covered = coveredMenuBits();
+    MenuBlock shown = *written;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      shown[i] =
+          static_cast<std::uint8_t>((shown[i] & ~covered[i]) | ((*printerBlock)[i] & covered[i]));
+    }
+    if (shown == *printerBlock)
+      document["menu"]["Raw bytes"] = printerDocument["menu"]["Raw bytes"];
+  }
   SettingsComparison comparison;
   std::vector<std::string> path;
   for (const auto& [key, group] : printerDocument.items()) {

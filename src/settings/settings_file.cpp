@@ -30,6 +30,10 @@ PrinterFamily familyOfKey(std::string_view key) {
 }
 
 Json readSettingsFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(pathFromUtf8(path), error)) {
+    throw DocumentError(path + ": is a directory; give the settings file made by \"z3mq read\"");
+  }
   std::ifstream file(pathFromUtf8(path), std::ios::binary);
   if (!file) throw DocumentError(path + ": cannot be read (" + std::strerror(errno) + ")");
   return parseSettingsFile(file, path);
@@ -39,8 +43,13 @@ Json parseSettingsFile(std::istream& file, const std::string& name) {
   // A settings document is a few kilobytes: anything far larger is not one, and reading it whole
   // would hold the window or exhaust memory.
   std::string text(kLargestSettingsFile + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad()) throw DocumentError(name + ": cannot be read");
+  try {
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  } catch (const std::ios_base::failure&) {
+    // The stream library reports a failed read (EIO, EISDIR) by throwing.
+    throw DocumentError(name + ": cannot be read (" + std::strerror(errno) + ")");
+  }
+  if (file.bad()) throw DocumentError(name + ": cannot be read (" + std::strerror(errno) + ")");
   text.resize(static_cast<std::size_t>(file.gcount()));
   if (text.size() > kLargestSettingsFile) {
     throw DocumentError(name + ": too large for a settings document (more than " +

@@ -56,6 +56,18 @@ MenuBlock requireBlock(const Json& menu, std::string_view key, const std::string
                       hexText(MenuBlock{}) + "\"");
 }
 
+// The selections with every list the block already shows as selected left without one, so that
+// its bits stay as the block holds them: the page shows the first code page for a page number its
+// list lacks, and that number must survive a document made of what was read.
+MenuSelections changedLists(const Z3mDocument& document) {
+  MenuSelections selections = document.menu;
+  const MenuSelections held = decodeMenuBlock(*document.block);
+  for (std::size_t i = 0; i < kMenuListFields.size(); ++i) {
+    if (selections.lists[i] == held.lists[i]) selections.lists[i] = kNoSelection;
+  }
+  return selections;
+}
+
 }  // namespace
 
 Json z3mIdentityJson(const PrinterInformation& identity) {
@@ -75,7 +87,7 @@ Json z3mIdentityJson(const PrinterInformation& identity) {
 Json z3mDocumentJson(const Z3mDocument& document) {
   Json menu = Json::object();
   const std::optional<MenuBlock> block =
-      document.block ? std::optional(menuBlockToWrite(document.menu, *document.block))
+      document.block ? std::optional(menuBlockToWrite(changedLists(document), *document.block))
                      : std::nullopt;
   for (std::size_t i = 0; i < kMenuListFields.size(); ++i) {
     const MenuListField& field = kMenuListFields[i];

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "link/receiving.h"
+#include "link/silence_watch.h"
 #include "link/worker_thread.h"
 #include "sim/simulated_printer.h"
 
@@ -82,7 +83,7 @@ class LoopbackLink::Worker final : public ReceivingWorker {
       : ReceivingWorker(kStopTimeout, diagnostics, sink),
         wire_(wire),
         session_(session),
-        framer_(framer),
+        silence_(framer),
         diagnostics_(std::move(diagnostics)) {}
   ~Worker() override { stop(); }
 
@@ -109,15 +110,12 @@ class LoopbackLink::Worker final : public ReceivingWorker {
     if (!arrived.empty()) {
       session_.responsePending = 0;
       for (const Wire::TimedWrite& write : arrived) {
-        if (framer_.gathering() && write.at - lastArrival_ >= StreamFramer::kSilence &&
-            !deliver(framer_.silence())) {
-          return 0;
-        }
-        lastArrival_ = write.at;
-        if (!deliver(framer_.feed(write.bytes))) return 0;
+        // Writes keep the moment they left: a silence between two of them stays a silence.
+        if (!deliver(silence_.expire(write.at))) return 0;
+        if (!deliver(silence_.feed(write.bytes, write.at))) return 0;
       }
-    } else if (framer_.gathering() && SteadyClock::now() - lastArrival_ >= StreamFramer::kSilence) {
-      if (!deliver(framer_.silence())) return 0;
+    } else if (!deliver(silence_.expire(SteadyClock::now()))) {
+      return 0;
     }
     if (vanished && !ended_) endReading();
     return 0;
@@ -135,9 +133,8 @@ class LoopbackLink::Worker final : public ReceivingWorker {
   void waitLocked(std::unique_lock<std::mutex>& lock) {
     std::optional<SteadyClock::time_point> deadline;
     if (const auto due = wire_.printer.nextDue()) deadline = wire_.timeOn(*due);
-    if (framer_.gathering()) {
-      const auto silenceEnds = lastArrival_ + StreamFramer::kSilence;
-      deadline = deadline ? std::min(*deadline, silenceEnds) : silenceEnds;
+    if (const auto silenceEnds = silence_.due()) {
+      deadline = deadline ? std::min(*deadline, *silenceEnds) : *silenceEnds;
     }
     const auto ready = [this] { return readyLocked(); };
     if (deadline) {
@@ -164,14 +161,13 @@ class LoopbackLink::Worker final : public ReceivingWorker {
 
   Wire& wire_;
   PrinterSession& session_;
-  StreamFramer& framer_;
+  SilenceWatch silence_;
   const Diagnostics diagnostics_;
 
   std::atomic<bool> woken_ = false;  // read under the wire's mutex
   std::atomic<std::uint64_t> wakeUps_ = 0;
 
   // Worker thread only.
-  SteadyClock::time_point lastArrival_{};
   bool ended_ = false;
 };
 

@@ -2,9 +2,11 @@
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "codec/code_page.h"
@@ -52,6 +54,49 @@ AuxReport auxReportOf(const std::string& fields) {
   return report;
 }
 
+constexpr std::string_view kLegacyRequestNames =
+    "information|menu-read|menu-write|setting-page|reset";
+
+// A request's name as the option takes it (any case) into the number CLI11 stores; a message
+// that lists the names when it is none of them.
+std::string legacyRequestOfName(std::string& name) {
+  static const std::map<std::string, LegacyRequestKind> kKinds{
+      {"information", LegacyRequestKind::Information},
+      {"menu-read", LegacyRequestKind::MenuRead},
+      {"menu-write", LegacyRequestKind::MenuWrite},
+      {"setting-page", LegacyRequestKind::SettingPage},
+      {"reset", LegacyRequestKind::Reset}};
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto found = kKinds.find(key);
+  if (found == kKinds.end()) {
+    return "unknown Z3M request \"" + name + "\"; one of " + std::string(kLegacyRequestNames);
+  }
+  name = std::to_string(static_cast<int>(found->second));
+  return {};
+}
+
+// The faults that only one family's printer can show; given to the other, they would be ignored.
+struct FamilyFault {
+  const char* option;
+  PrinterFamily family;
+};
+constexpr FamilyFault kFamilyFaults[] = {
+    {"--mute-command", PrinterFamily::Z3M},       {"--refuse-writes", PrinterFamily::Z3M},
+    {"--silent-after-reset", PrinterFamily::Z3M}, {"--overstate-length", PrinterFamily::Z3M},
+    {"--mute-code", PrinterFamily::Q470},         {"--ignore-write", PrinterFamily::Q470}};
+
+// The first fault option given that this family's printer cannot show, as a message.
+std::optional<std::string> faultForTheOtherFamily(const CLI::App& app, PrinterFamily family) {
+  for (const FamilyFault& fault : kFamilyFaults) {
+    if (fault.family == family || app.count(fault.option) == 0) continue;
+    const bool z3m = fault.family == PrinterFamily::Z3M;
+    return std::string(fault.option) + " is a fault of a " + (z3m ? "Z3M" : "Q470") +
+           " printer; add --family " + (z3m ? "z3m" : "q470");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,14 +133,8 @@ int main(int argc, char** argv) {
   app.add_flag("--mute-all", options.faults.muteAll, "answer nothing");
   app.add_option("--mute-code", mutedCodes, "framed code to leave unanswered (0x0111 or 273)");
   app.add_option("--mute-command", mutedCommands, "Z3M request to leave unanswered")
-      ->option_text("information|menu-read|menu-write|setting-page|reset ...")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, LegacyRequestKind>{{"information", LegacyRequestKind::Information},
-                                                   {"menu-read", LegacyRequestKind::MenuRead},
-                                                   {"menu-write", LegacyRequestKind::MenuWrite},
-                                                   {"setting-page", LegacyRequestKind::SettingPage},
-                                                   {"reset", LegacyRequestKind::Reset}},
-          CLI::ignore_case));
+      ->option_text(std::string(kLegacyRequestNames) + " ...")
+      ->transform(CLI::Validator(legacyRequestOfName, "", "Z3M request name"));
   app.add_option("--delay-ms", delayMs, "delay of every answer")->check(CLI::NonNegativeNumber);
   app.add_option("--split", options.faults.splitSize, "cut writes into pieces of N bytes");
   app.add_flag("--coalesce", options.faults.coalesce, "join answers due together in one write");
@@ -122,7 +161,18 @@ int main(int argc, char** argv) {
                  "Z3M: leave N requests after a reset unanswered");
   app.add_option("--aux-report", auxFields, "H,V,other,error of the report sent on SIGUSR1");
   app.add_option("--codepage", codePage, kCodePageOptionHelp);
-  CLI11_PARSE(app, argc, argv);
+  app.set_version_flag("--version", Z3MQ_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // Usage mistakes end with 2, as the client's do.
+    const int status = app.exit(error);
+    return status == 0 ? 0 : 2;
+  }
+  if (const auto wrongFault = faultForTheOtherFamily(app, options.family)) {
+    std::cerr << "z3mq-printer-sim: " << *wrongFault << '\n';
+    return 2;
+  }
   if (const auto error = useChosenCodePage(codePage)) {
     std::cerr << "z3mq-printer-sim: " << *error << '\n';
     return 2;

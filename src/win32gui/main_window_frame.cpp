@@ -5,12 +5,15 @@
 #include <uxtheme.h>
 // clang-format on
 
+#include <algorithm>
+
 #include "app/main_window_controls.h"
 #include "app/settings_file_commands.h"
 #include "link/link.h"
 #include "win32gui/about_box.h"
 #include "win32gui/program_resources.h"
 #include "win32gui/wide_utf8.h"
+#include "win32gui/window_dpi.h"
 
 namespace z3mq {
 namespace {
@@ -21,11 +24,38 @@ constexpr int kLargeLabelCell = 40;
 constexpr int kLargeLabelAverageWidth = 10;
 constexpr COLORREF kDemoMarkColour = RGB(0xF2, 0xC9, 0x4C);
 
+// Whether the control the key is for takes it itself, as an open drop-down list takes Enter and
+// Escape to confirm or cancel its choice; only where none does would the key close the window.
+bool controlWantsKey(const MSG& message) {
+  const LRESULT code = ::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                      reinterpret_cast<LPARAM>(&message));
+  return (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
+}
+
 int scaled(HWND window, int pixelsAt96) {
-  HDC screen = ::GetDC(window);
-  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-  ::ReleaseDC(window, screen);
-  return ::MulDiv(pixelsAt96, dpi, 96);
+  return scaledTo(windowDpi(window), pixelsAt96);
+}
+
+// The right and bottom edges of a dialog's controls, in its client coordinates; hidden ones count,
+// since they may be shown.
+SIZE controlsExtent(HWND dialog) {
+  SIZE extent{0, 0};
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    RECT rect;
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    extent.cx = std::max(extent.cx, rect.right);
+    extent.cy = std::max(extent.cy, rect.bottom);
+  }
+  return extent;
+}
+
+void growBy(HWND window, int dx, int dy) {
+  RECT rect;
+  ::GetWindowRect(window, &rect);
+  ::SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left + dx, rect.bottom - rect.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -48,27 +78,69 @@ MainWindowFrame::MainWindowFrame(MainWindow& window, Link& link, const Win32Reso
                  reinterpret_cast<LPARAM>(applicationIcon(::GetSystemMetrics(SM_CXSMICON))));
   win32FileDialogs_.setOwner(frame);
   addSystemMenuItems();
+  applyLargeLabelFont(windowDpi(frame));
+
+  HWND tabs = view_.controlWindow(main_window::kTabControl);
+  for (Dialog* page : window.pages().pages()) {
+    auto pageView = std::make_unique<Win32DialogView>(*page, resources, DialogFrame::Page);
+    // The tab control's pane colour behind the page's controls.
+    if (HWND pageWindow = pageView->create(tabs))
+      ::EnableThemeDialogTexture(pageWindow, ETDT_ENABLETAB);
+    pages_.push_back(std::move(pageView));
+  }
+  layOutPages(windowDpi(frame));
+}
+
+void MainWindowFrame::applyLargeLabelFont(UINT dpi) {
+  HFONT previous = largeLabelFont_;
   largeLabelFont_ = ::CreateFontW(
-      scaled(frame, kLargeLabelCell), scaled(frame, kLargeLabelAverageWidth), 0, 0, FW_BOLD, FALSE,
+      scaledTo(dpi, kLargeLabelCell), scaledTo(dpi, kLargeLabelAverageWidth), 0, 0, FW_BOLD, FALSE,
       FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
       VARIABLE_PITCH | FF_SWISS, L"Times New Roman");
   ::SendMessageW(view_.controlWindow(main_window::kDeviceLabel), WM_SETFONT,
                  reinterpret_cast<WPARAM>(largeLabelFont_), TRUE);
+  if (previous != nullptr) ::DeleteObject(previous);
+}
 
+void MainWindowFrame::layOutPages(UINT dpi) {
   HWND tabs = view_.controlWindow(main_window::kTabControl);
-  RECT tabRect;
-  ::GetWindowRect(tabs, &tabRect);
-  for (Dialog* page : window.pages().pages()) {
-    auto pageView = std::make_unique<Win32DialogView>(*page, resources, DialogFrame::Page);
-    if (HWND pageWindow = pageView->create(tabs)) {
-      // The tab control's pane colour behind the page's controls.
-      ::EnableThemeDialogTexture(pageWindow, ETDT_ENABLETAB);
-      ::SetWindowPos(pageWindow, nullptr, 0, scaled(frame, kPageOffset),
-                     tabRect.right - tabRect.left, tabRect.bottom - tabRect.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    pages_.push_back(std::move(pageView));
+  const int offset = scaledTo(dpi, kPageOffset);
+  SIZE needed{0, 0};
+  for (const auto& page : pages_) {
+    if (page->window() == nullptr) continue;
+    const SIZE extent = controlsExtent(page->window());
+    needed.cx = std::max(needed.cx, extent.cx);
+    needed.cy = std::max(needed.cy, extent.cy);
   }
+  // The templates are drawn for Windows' faces: where other faces stand behind their names (or
+  // the page's font scales otherwise than the window's), a page may need more room than the tab
+  // control's pane has. The window grows to hold it; the templates stay as they are.
+  RECT pane;
+  ::GetClientRect(tabs, &pane);
+  ::SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pane));
+  const int dx = std::max<int>(0, needed.cx - pane.right);
+  const int dy = std::max<int>(0, offset + needed.cy - pane.bottom);
+  if (dx > 0 || dy > 0) {
+    growBy(tabs, dx, dy);
+    growBy(window(), dx, dy);
+  }
+  RECT client;
+  ::GetClientRect(tabs, &client);
+  for (const auto& page : pages_) {
+    if (page->window() == nullptr) continue;
+    ::SetWindowPos(page->window(), nullptr, 0, offset, client.right, client.bottom - offset,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void MainWindowFrame::onDpiChanged(UINT dpi, const RECT& suggested) {
+  ::SetWindowPos(window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  view_.applyControlFonts(dpi);
+  for (const auto& page : pages_) page->applyControlFonts(dpi);
+  applyLargeLabelFont(dpi);
+  layOutPages(dpi);
+  if (demoMark_ != nullptr) showDemoMode(demoText_);
 }
 
 MainWindowFrame::~MainWindowFrame() {
@@ -111,6 +183,7 @@ void MainWindowFrame::showDemoMode(const std::string& text) {
     ::SetWindowLongPtrW(banner, GWL_STYLE,
                         ::GetWindowLongPtrW(banner, GWL_STYLE) | WS_CLIPSIBLINGS);
   }
+  demoText_ = text;
   const std::wstring wide = utf8ToWide(text);
   ::SetWindowTextW(demoMark_, wide.c_str());
   // On the banner's right, where its artwork leaves room, within the window's width.
@@ -132,7 +205,7 @@ void MainWindowFrame::dispatch(MSG& message) const {
   HWND frame = window();
   if (frame != nullptr && message.message == WM_KEYDOWN &&
       mainWindowConsumesKeyDown(static_cast<int>(message.wParam)) &&
-      (message.hwnd == frame || ::IsChild(frame, message.hwnd))) {
+      (message.hwnd == frame || ::IsChild(frame, message.hwnd)) && !controlWantsKey(message)) {
     return;
   }
   if (frame != nullptr && ::IsDialogMessageW(frame, &message)) return;
@@ -166,6 +239,9 @@ std::optional<INT_PTR> MainWindowFrame::onMessage(HWND frame, UINT message, WPAR
       ::SetBkColor(reinterpret_cast<HDC>(wParam), kDemoMarkColour);
       ::SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0x1A, 0x1A, 0x1A));
       return reinterpret_cast<INT_PTR>(demoMarkBrush_);
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return TRUE;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<INT_PTR>(applicationIcon(::GetSystemMetrics(SM_CXICON)));
     case WM_CLOSE:

@@ -16,8 +16,8 @@ class Link;
 // The top-level window of the program: the main window's dialog with its pages as child dialogs
 // of the tab control, the icon, the device label's large font and the About item of the system
 // menu, with the items that save the settings to a file and load them from one. Enter and
-// Escape close nothing. Closing the window closes the link first; onClosed runs
-// once the window is gone.
+// Escape close nothing; an open drop-down list still takes them. Closing the window closes the link
+// first; onClosed runs once the window is gone.
 class MainWindowFrame {
  public:
   // Pages sit this far below the tab control's top edge, under the tab strip (pixels at 96 dpi).
@@ -45,12 +45,20 @@ class MainWindowFrame {
   HWND demoModeMark() const { return demoMark_; }
 
   // Serves one message of the thread's queue: Enter and Escape for this window or any control in
-  // it go nowhere; the rest get the dialog keyboard handling (tab order, mnemonics).
+  // it go nowhere unless the control takes them itself (an open drop-down list); the rest get the
+  // dialog keyboard handling (tab order, mnemonics).
   void dispatch(MSG& message) const;
 
  private:
   std::optional<INT_PTR> onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void addSystemMenuItems();
+  void applyLargeLabelFont(UINT dpi);
+  // Places the pages under the tab strip, growing the tab control and the window where a page
+  // would not fit the pane.
+  void layOutPages(UINT dpi);
+  // The window moved to a monitor of another dpi: the size Windows suggests, fonts and pages at
+  // the new dpi (the dialog manager scales the dialogs' own fonts and controls).
+  void onDpiChanged(UINT dpi, const RECT& suggested);
 
   MainWindow& mainWindow_;
   Link& link_;
@@ -62,6 +70,7 @@ class MainWindowFrame {
   HFONT demoMarkFont_ = nullptr;
   HBRUSH demoMarkBrush_ = nullptr;
   HWND demoMark_ = nullptr;
+  std::string demoText_;
   Win32FileDialogs win32FileDialogs_;
   FileDialogService* fileDialogs_ = &win32FileDialogs_;
 };

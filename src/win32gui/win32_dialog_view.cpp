@@ -9,6 +9,7 @@
 
 #include "ui/control_state_changes.h"
 #include "win32gui/wide_utf8.h"
+#include "win32gui/window_dpi.h"
 
 namespace z3mq {
 namespace {
@@ -20,10 +21,8 @@ std::wstring windowText(HWND control) {
   return text;
 }
 
-HFONT createFont(HWND window, const TextFont& font) {
-  HDC screen = ::GetDC(window);
-  const int height = -::MulDiv(font.pointSize, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ::ReleaseDC(window, screen);
+HFONT createFont(UINT dpi, const TextFont& font) {
+  const int height = -::MulDiv(font.pointSize, static_cast<int>(dpi), 72);
   return ::CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, utf8ToWide(font.face).c_str());
@@ -140,17 +139,25 @@ INT_PTR Win32DialogView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Win32DialogView::initialise(HWND window) {
   window_ = window;
-  for (const ControlTemplate& control : dialog_.layout().controls) {
-    if (!control.font || control.id <= 0) continue;
-    HFONT font = createFont(window, *control.font);
-    fonts_.push_back(font);
-    ::SendMessageW(controlWindow(control.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  }
+  applyControlFonts(windowDpi(window));
   for (const ControlTemplate& control : dialog_.layout().controls) {
     if (control.id > 0) syncAll(control.id);
   }
   if (frame_ == DialogFrame::Page && dialog_.isDialogVisible()) ::ShowWindow(window, SW_SHOW);
   dialog_.addObserver(*this);
+}
+
+void Win32DialogView::applyControlFonts(UINT dpi) {
+  std::vector<HFONT> previous = std::move(fonts_);
+  fonts_.clear();
+  for (const ControlTemplate& control : dialog_.layout().controls) {
+    if (!control.font || control.id <= 0) continue;
+    HFONT font = createFont(dpi, *control.font);
+    fonts_.push_back(font);
+    ::SendMessageW(controlWindow(control.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  // Only once no control uses them any more.
+  for (HFONT font : previous) ::DeleteObject(font);
 }
 
 void Win32DialogView::onCommand(int id, WORD code) {

@@ -49,6 +49,10 @@ class Win32DialogView : private DialogObserver {
   // The control with this id (positive ids only), or null.
   HWND controlWindow(int id) const;
 
+  // Gives the controls that name a font of their own that font at this dpi (the dialog manager
+  // scales only the dialog's font): at creation, and when the window moves to another monitor.
+  void applyControlFonts(UINT dpi);
+
  private:
   static INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);

@@ -63,8 +63,8 @@ class SettingsFileTest : public testing::Test {
 
   // A Q470 printer online, identity, printing and (with the network tab once in view) network
   // settings read.
-  void startQ470(HeadlessShell& on) {
-    on.link.attach(0x28E9, 0x018A, &q470);
+  void startQ470(HeadlessShell& on, ScriptedQ470Printer* printer = nullptr) {
+    on.link.attach(0x28E9, 0x018A, printer != nullptr ? printer : &q470);
     on.start();
     on.runSearch();
     on.link.deliver();
@@ -138,15 +138,19 @@ TEST_F(SettingsFileTest, SaveWithoutReadSettingsWritesNothingAndSaysWhy) {
   save(path("none.json"));
   EXPECT_EQ(shell.messageBoxes.texts(), std::vector<std::string>{kNotReadYet});
 
-  HeadlessShell online;
-  online.link.attach(0x28E9, 0x018A, &q470);
-  online.start();
-  online.runSearch();
-  online.link.deliver();
-  files.answerWith(path("no-network.json"));
-  online.window().saveSettingsToFile(files);
-  ASSERT_EQ(online.messageBoxes.texts().size(), 1u);
-  EXPECT_NE(online.messageBoxes.texts()[0].find("Ethernet / Wireless"), std::string::npos);
+  // Each network group the printer has must have been read.
+  for (const char* firmware : {"V1.05 USE", "V1.05 USSW", "V1.05 USSB"}) {
+    ScriptedQ470Printer printer(firmware);
+    HeadlessShell online;
+    online.link.attach(0x28E9, 0x018A, &printer);
+    online.start();
+    online.runSearch();
+    online.link.deliver();
+    files.answerWith(path("no-network.json"));
+    online.window().saveSettingsToFile(files);
+    ASSERT_EQ(online.messageBoxes.texts().size(), 1u) << firmware;
+    EXPECT_NE(online.messageBoxes.texts()[0].find("Ethernet / Wireless"), std::string::npos);
+  }
 
   EXPECT_EQ(files.timesAsked(), 0);
   EXPECT_TRUE(fs::is_empty(directory));
@@ -166,6 +170,23 @@ TEST_F(SettingsFileTest, SaveThatCannotWriteNamesThePathAndLeavesWhatWasThere) {
   EXPECT_TRUE(fs::is_directory(directory / "taken"));
   EXPECT_TRUE(fs::is_empty(directory / "taken"));
   EXPECT_EQ(filesIn(directory), std::vector<std::string>{"taken"}) << "no temporary left";
+}
+
+// The pages still show an unplugged printer's settings, but they are no longer a printer's.
+TEST_F(SettingsFileTest, AfterThePrinterIsUnpluggedSaveAndLoadAskForNoFile) {
+  startQ470(shell);
+  writeFile("shop.json", savedNow());
+  const int asked = files.timesAsked();
+  shell.link.detach();
+  shell.window().onDeviceChange(DeviceEvent{device_event::kRemoveComplete, std::nullopt});
+  shell.runSearch();
+  shell.messageBoxes.clear();
+
+  save(path("stale.json"));
+  load(path("shop.json"));
+  EXPECT_EQ(shell.messageBoxes.texts(), (std::vector<std::string>{kNotReadYet, kNotReadYet}));
+  EXPECT_EQ(files.timesAsked(), asked);
+  EXPECT_FALSE(fs::exists(path("stale.json")));
 }
 
 TEST_F(SettingsFileTest, CancelledDialogsChangeNothing) {
@@ -211,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadDocument{"NotJson", [](Json) { return std::string("{\"family\": \"q470\",\n"); },
                     "not a JSON document"},
+        BadDocument{"NotAnObject", [](Json) { return std::string("[]"); },
+                    "expected a settings object"},
         BadDocument{"OtherFamily",
                     [](Json) {
                       return settingsFileText(z3mDocumentJson({{}, decodeMenuBlock({})}));
@@ -239,6 +262,20 @@ INSTANTIATE_TEST_SUITE_P(
                       return d.dump(2);
                     },
                     "SSID"},
+        // No edit control can hold a control character, so no loaded text may bring one.
+        BadDocument{"NulInTheSsid",
+                    [](Json d) {
+                      d["printing"]["Printing system"]["Print density"] = "Level1 [85%]";
+                      d["network"]["WIFI Info"]["SSID"] = std::string("Shop\0Till", 9);
+                      return d.dump(2);
+                    },
+                    "network.WIFI Info.SSID: holds the control character U+0000"},
+        BadDocument{"DeleteInThePassword",
+                    [](Json d) {
+                      d["network"]["WIFI Info"]["Password"] = "geheim12\x7f";
+                      return d.dump(2);
+                    },
+                    "network.WIFI Info.Password: holds the control character U+007F"},
         BadDocument{"MissingNetworkGroup",
                     [](Json d) {
                       d["network"].erase("WIFI Info");
@@ -294,6 +331,28 @@ TEST_F(SettingsFileTest, Q470LoadThenWriteSendsWhatTypingTheSameChangesSends) {
   EXPECT_FALSE(typedNetwork.empty());
 }
 
+// A document saved from a printer with Wi-Fi, loaded for one without: its Wi-Fi fields stay as
+// they were, as WRITE would not send them either.
+TEST_F(SettingsFileTest, LoadLeavesTheGroupsThePrinterLacks) {
+  ScriptedQ470Printer ethernetOnly("V1.05 USE");
+  startQ470(shell, &ethernetOnly);
+  const std::string ssid(shell.page(Page::Q470Network).text(network_page::kSsid));
+  Q470Document withWifi;
+  withWifi.networkGroups = {true, true, false};
+  withWifi.network.wifi.ssid = "Elsewhere";
+  withWifi.network.wifi.password = "correct horse";
+  Json document = Json::parse(savedNow());
+  document["network"]["WIFI Info"] = q470DocumentJson(withWifi)["network"]["WIFI Info"];
+  writeFile("wifi.json", document.dump(2));
+  shell.messageBoxes.clear();
+
+  load(path("wifi.json"));
+  ASSERT_EQ(shell.messageBoxes.texts().size(), 1u);
+  EXPECT_EQ(shell.messageBoxes.texts()[0].rfind("The settings of ", 0), 0u)
+      << shell.messageBoxes.texts()[0];
+  EXPECT_EQ(shell.page(Page::Q470Network).text(network_page::kSsid), ssid);
+}
+
 TEST_F(SettingsFileTest, Z3MLoadThenWriteSendsWhatTypingTheSameChangesSends) {
   const int list = kMenuListFields[1].controlId;
   // A printer of its own: a Z3M printer keeps what is written to it.
@@ -323,7 +382,8 @@ TEST_F(SettingsFileTest, Z3MLoadThenWriteSendsWhatTypingTheSameChangesSends) {
 // WRITE first saves what the printer held at its last read, whatever the pages show now (a loaded
 // file included), bits no control covers too; a backup that cannot be saved stops the WRITE.
 TEST_F(SettingsFileTest, WriteBacksUpWhatThePrinterHeldAndStopsWhenItCannot) {
-  z3m.menu[1] |= 0x07;  // bits no control covers
+  z3m.menu[1] |= 0x07;              // bits no control covers
+  const MenuBlock held = z3m.menu;  // the WRITE below changes the printer's
   startZ3M(shell);
   ASSERT_TRUE(shell.page(Page::MenuSwitch).userSelect(kMenuListFields[1].controlId, 0));
   shell.link.clearWrites();
@@ -340,8 +400,9 @@ TEST_F(SettingsFileTest, WriteBacksUpWhatThePrinterHeldAndStopsWhenItCannot) {
   ASSERT_EQ(shell.backups.size(), 1u);
   const Json& backup = shell.backups[0];
   EXPECT_EQ(backup, z3mDocumentJson({readInformationResponse(z3m.informationResponse()),
-                                     decodeMenuBlock(z3m.menu), z3m.menu}));
-  EXPECT_EQ(z3mRawBlock(backup), z3m.menu);
+                                     decodeMenuBlock(held), held}));
+  EXPECT_EQ(z3mRawBlock(backup), held);
+  EXPECT_NE(z3m.menu, held);
   const auto& lines = shell.window().log().lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const ColouredText& line) {
     return line.text == "Backup of the printer's settings saved to backups/1.json\n";

@@ -174,6 +174,20 @@ TEST_F(Z3MScenarioTest, IdentityFillsThePanelLogsAndReadsTheMenu) {
   EXPECT_EQ(shell.uiThread.repaintRequests(), 1);
 }
 
+// The probe of the search goes out the way every other request does: not taken, it is named.
+TEST_F(Z3MScenarioTest, RequestsThePrinterDoesNotTakeAreLoggedInRed) {
+  shell.link.attach(0x045B, 0x5311, &printer);
+  shell.link.failWritesFrom(0);
+  shell.start();
+  shell.runSearch();
+  EXPECT_EQ(shell.window().log().lines(),
+            (std::vector<ColouredText>{{0, "Write failed: information request\n"}}));
+
+  ASSERT_TRUE(shell.dialog().userClick(kWriteButton));
+  EXPECT_EQ(shell.window().log().lines().back(),
+            (ColouredText{0, "Write failed: menu write request\n"}));
+}
+
 TEST_F(Z3MScenarioTest, MenuSwitchResponseSetsThePage) {
   startReadIn();
   const Dialog& page = shell.page(Page::MenuSwitch);

@@ -2,15 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace z3mq::testing {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           std::chrono::seconds bound)
+                           std::chrono::seconds bound, ErrorTo errorTo)
     : bound_(bound) {
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -20,7 +22,16 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 
   int out[2];
   int err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
+  if (::pipe2(out, O_CLOEXEC) != 0) return;
+  // err[0] is the end we read, err[1] the child's; a terminal's master and slave alike.
+  if (errorTo == ErrorTo::Terminal ? ::openpty(&err[0], &err[1], nullptr, nullptr, nullptr) != 0
+                                   : ::pipe2(err, O_CLOEXEC) != 0) {
+    return;
+  }
+  if (errorTo == ErrorTo::Terminal) {
+    ::fcntl(err[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(err[1], F_SETFD, FD_CLOEXEC);
+  }
   child_ = ::fork();
   if (child_ == 0) {
     ::dup2(out[1], STDOUT_FILENO);
@@ -71,6 +82,10 @@ void ChildProcess::terminate() {
   if (child_ > 0) ::kill(child_, SIGTERM);
 }
 
+void ChildProcess::interrupt() {
+  if (child_ > 0) ::kill(child_, SIGINT);
+}
+
 bool ChildProcess::waitFor(const std::string& stream, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + bound_;
   while (stream.find(text) == std::string::npos) {
@@ -100,8 +115,13 @@ ClientResult runClient(const std::vector<std::string>& arguments) {
   return ClientProcess(arguments).finish();
 }
 
+std::string builtProgram(const char* variable, const char* built) {
+  const char* copy = std::getenv(variable);
+  return copy != nullptr && *copy != '\0' ? copy : built;
+}
+
 std::string clientPath() {
-  return Z3MQ_CLIENT_PATH;
+  return builtProgram("Z3MQ_TEST_CLIENT", Z3MQ_CLIENT_PATH);
 }
 
 ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bound) {

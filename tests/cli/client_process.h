@@ -22,9 +22,11 @@ inline constexpr std::chrono::seconds kClientBound{30};
 // A built program, running with its standard output and error on pipes of ours.
 class ChildProcess {
  public:
+  enum class ErrorTo { Pipe, Terminal };
   // A program named without a slash is looked up on PATH. Every wait is bounded by `bound`.
+  // With ErrorTo::Terminal its standard error is a pseudo-terminal, whose screen err() gives.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-               std::chrono::seconds bound = kClientBound);
+               std::chrono::seconds bound = kClientBound, ErrorTo errorTo = ErrorTo::Pipe);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
@@ -38,6 +40,8 @@ class ChildProcess {
   void closeOutput() { out_.reset(); }
   // Asks it to end with SIGTERM.
   void terminate();
+  // Ctrl-C.
+  void interrupt();
   // Waits, within the bound, for it to end, and gives what it said.
   ClientResult finish();
 
@@ -53,16 +57,20 @@ class ChildProcess {
   ClientResult result_;
 };
 
+// A built program: the copy that the variable names when it is set (a run as another user
+// that cannot reach the build tree), else the one in the build tree.
+std::string builtProgram(const char* variable, const char* built);
+std::string clientPath();
+
 // The built z3mq client.
 class ClientProcess : public ChildProcess {
  public:
-  explicit ClientProcess(const std::vector<std::string>& arguments)
-      : ChildProcess(Z3MQ_CLIENT_PATH, arguments) {}
+  explicit ClientProcess(const std::vector<std::string>& arguments, ErrorTo errorTo = ErrorTo::Pipe)
+      : ChildProcess(clientPath(), arguments, kClientBound, errorTo) {}
 };
 
 // Runs the built z3mq client with these arguments and waits, within a bound, for it to end.
 ClientResult runClient(const std::vector<std::string>& arguments);
-std::string clientPath();
 
 // Runs a program (found on PATH) with its arguments and waits, within the bound, for it to end.
 ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bound);

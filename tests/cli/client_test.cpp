@@ -19,6 +19,7 @@
 #include "framed/codec/frame.h"
 #include "framed/codec/network_capability.h"
 #include "framed/codec/print_settings_encode.h"
+#include "legacy/codec/packet.h"
 #include "legacy/codec/requests.h"
 #include "settings/json_fields.h"
 #include "settings/z3m_document.h"
@@ -53,6 +54,7 @@ TEST_P(ClientRead, InfoAndReadGiveWhatThePrinterHolds) {
   // Every identity field by name, each with its own value: a field filled from another
   // answer fails here.
   const SettingsToWrite settings = settingsToWrite(document);
+  std::optional<FontVersions> z3mFonts;
   printer.inspect([&](const SimulatedPrinter& sim) {
     if (c.family == PrinterFamily::Z3M) {
       const PrinterInformation& held = sim.z3m().identity;
@@ -65,6 +67,7 @@ TEST_P(ClientRead, InfoAndReadGiveWhatThePrinterHolds) {
                                 {"fontVersionDoubleByte", *held.fontVersions->doubleByte}}));
       EXPECT_EQ(settings.z3m.selections, decodeMenuBlock(sim.z3m().menu));
       EXPECT_EQ(settings.z3m.block, sim.z3m().menu);
+      z3mFonts = held.fontVersions;
       return;
     }
     const std::string code = std::string(c.firmware).substr(6);
@@ -80,6 +83,13 @@ TEST_P(ClientRead, InfoAndReadGiveWhatThePrinterHolds) {
     EXPECT_EQ(networkWriteRequests(code, settings.q470.network),
               networkWriteRequests(code, sim.q470().network));
   });
+  if (!z3mFonts) return;
+  // The panel's lines name each font version by its own value.
+  const ClientResult lines = runClient(plus(deviceArguments(printer, c.family), {"info"}));
+  EXPECT_NE(lines.out.find("Font Version Single Byte: " + *z3mFonts->singleByte +
+                           "\nDouble Byte: " + *z3mFonts->doubleByte + "\n"),
+            std::string::npos)
+      << lines.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -260,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return q470Document().dump(); },
                     {"write", "--force"},
                     1,
-                    "no acknowledgement within 300 ms of WriteBaudRate",
+                    "no acknowledgement came within 300 ms for WriteBaudRate; whether the "
+                    "printer kept them is unknown",
                     Sent::Something},
         FailureCase{"Z3mRefusesTheWrite",
                     PrinterFamily::Z3M,
@@ -270,13 +281,25 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "Failed to write!!",
                     Sent::Something},
+        FailureCase{"Z3mModuleNotReady",
+                    PrinterFamily::Z3M,
+                    [](SimOptions& o) {
+                      o.faults.garbage = buildLegacyPacket(kLegacyInformationResponseCommand,
+                                                           Bytes{kLegacyIdentitySubCode, 0x15});
+                    },
+                    nullptr,
+                    {"info"},
+                    1,
+                    "ESP32 Module not ready",
+                    Sent::Something},
         FailureCase{"UnknownCommand",
                     PrinterFamily::Q470,
                     nullptr,
                     nullptr,
                     {"erase"},
                     2,
-                    "a command is needed: list, info, read, write",
+                    "unknown command \"erase\"; the commands are: list, info, read, write, diff, "
+                    "backups, print-setting-page, print-ascii, monitor or doctor",
                     Sent::Nothing},
         FailureCase{"CorruptFile",
                     PrinterFamily::Q470,
@@ -334,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"write"},
                     3,
-                    "Check the range 50 ~ 500mm",
+                    "printing.Black Mark.Black Mark Length (50 to 500 mm): Check the range 50 ~ "
+                    "500mm",
                     Sent::Nothing},
         FailureCase{
             "ShortPassword",
@@ -343,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
             [] { return changed(q470Document(), "/network/WIFI Info/Password", "1234567"); },
             {"write"},
             3,
-            "Please check the number of characters in the Password",
+            "network.WIFI Info.Password (8 to 63 characters): Please check the number of "
+            "characters in the Password",
             Sent::Nothing},
         FailureCase{"TextTheCodePageCannotHold",
                     PrinterFamily::Q470,
@@ -362,6 +387,46 @@ INSTANTIATE_TEST_SUITE_P(
             3,
             "The Password contains a character that code page CP1252 cannot hold",
             Sent::ReadsOnly},
+        // No edit control can hold a control character: refused in every printer text before
+        // the printer is even opened.
+        FailureCase{
+            "NulInTheSsid",
+            PrinterFamily::Q470,
+            nullptr,
+            [] { return changed(q470Document(), "/network/WIFI Info/SSID", std::string(1, '\0')); },
+            {"write"},
+            2,
+            "network.WIFI Info.SSID: holds the control character U+0000",
+            Sent::Nothing},
+        FailureCase{
+            "DeleteInThePassword",
+            PrinterFamily::Q470,
+            nullptr,
+            [] { return changed(q470Document(), "/network/WIFI Info/Password", "geheim123\x7f"); },
+            {"write"},
+            2,
+            "network.WIFI Info.Password: holds the control character U+007F",
+            Sent::Nothing},
+        FailureCase{"UnitSeparatorInTheDeviceName",
+                    PrinterFamily::Q470,
+                    nullptr,
+                    [] {
+                      return changed(q470Document(), "/network/Bluetooth Info/Device name",
+                                     "Kasse\x1f");
+                    },
+                    {"write"},
+                    2,
+                    "network.Bluetooth Info.Device name: holds the control character U+001F",
+                    Sent::Nothing},
+        FailureCase{
+            "LineFeedInThePinCode",
+            PrinterFamily::Q470,
+            nullptr,
+            [] { return changed(q470Document(), "/network/Bluetooth Info/PIN-Code", "47\n11"); },
+            {"write"},
+            2,
+            "network.Bluetooth Info.PIN-Code: holds the control character U+000A",
+            Sent::Nothing},
         FailureCase{"UnknownCodePage",
                     PrinterFamily::Q470,
                     nullptr,
@@ -370,6 +435,29 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "unknown code page 'NO-SUCH-PAGE'",
                     Sent::Nothing},
+        FailureCase{"KeyInTheWrongCase",
+                    PrinterFamily::Q470,
+                    nullptr,
+                    [] {
+                      Json document = q470Document();
+                      document["network"]["WIFI Info"].erase("SSID");
+                      document["network"]["WIFI Info"]["ssid"] = "Lager";
+                      return document.dump();
+                    },
+                    {"write"},
+                    2,
+                    "network.WIFI Info.ssid: unknown key; did you mean \"SSID\"?",
+                    Sent::Nothing},
+        FailureCase{
+            "LocalPortOtherThanTheFixedOne",
+            PrinterFamily::Q470,
+            nullptr,
+            [] { return changed(q470Document(), "/network/Ethernet Info/Local Port", 9101); },
+            {"write"},
+            2,
+            "network.Ethernet Info.Local Port: 9101 cannot be written; the printers' "
+            "local port is fixed at 9100",
+            Sent::Nothing},
         FailureCase{"GroupThePrinterHasIsMissing",
                     PrinterFamily::Q470,
                     nullptr,
@@ -420,7 +508,8 @@ TEST_F(ClientTest, WithJsonErrorsAreJsonOnStandardOutput) {
   };
   for (const Case& c : {Case{{"info"}, 1, "no answer to ReadModelName", true},
                         Case{{"write", typo}, 2, "did you mean \"Font system\"?", false},
-                        Case{{"erase"}, 2, "a command is needed", false}}) {
+                        Case{{"erase"}, 2, "unknown command \"erase\"", false},
+                        Case{{"write", file("")}, 2, "is a directory", false}}) {
     const ClientResult result = runClient(plus(plus(device, {"--json"}), c.command));
     EXPECT_EQ(result.status, c.exitCode);
     const Json error = Json::parse(result.out, nullptr, false);
@@ -429,6 +518,53 @@ TEST_F(ClientTest, WithJsonErrorsAreJsonOnStandardOutput) {
     EXPECT_NE(error["error"].get<std::string>().find(c.error), std::string::npos) << error;
     EXPECT_EQ(error.contains("device"), c.namesDevice) << error;
   }
+}
+
+TEST_F(ClientTest, OptionsTakeAnyCaseButNoTimeToAnswer) {
+  ServedPrinter printer(simOptions(PrinterFamily::Q470));
+  const std::vector<std::string> device{"--device", printer.path(), "--family", "Q470",
+                                        "--link",   "CDC",          "--settle", "0"};
+  const ClientResult none = runClient(plus(device, {"--timeout", "0", "info"}));
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("--timeout"), std::string::npos) << none.err;
+  EXPECT_TRUE(printer.received().empty());
+  const ClientResult upper = runClient(plus(device, {"info"}));
+  EXPECT_EQ(upper.status, 0) << upper.err;
+}
+
+// A node named by hand is the one the doctor probes, not whatever discovery finds.
+TEST_F(ClientTest, DoctorProbesTheDeviceGiven) {
+  ServedPrinter answering(simOptions(PrinterFamily::Q470));
+  SimOptions silent = simOptions(PrinterFamily::Q470);
+  silent.faults.muteAll = true;
+  ServedPrinter mute(silent);
+  const ClientResult ok =
+      runClient(plus(deviceArguments(answering, PrinterFamily::Q470), {"doctor"}));
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(ok.out.rfind(answering.path() + ": answered (Model Name", 0), 0U) << ok.out;
+  const ClientResult none =
+      runClient(plus(briefly(deviceArguments(mute, PrinterFamily::Q470)), {"--json", "doctor"}));
+  EXPECT_EQ(none.status, 4);
+  const Json report = Json::parse(none.out);
+  EXPECT_EQ(report["device"], mute.path());
+  EXPECT_EQ(report["answered"], false);
+  EXPECT_NE(report["detail"].get<std::string>().find("no answer to ReadModelName"),
+            std::string::npos)
+      << report;
+}
+
+// Only a character device is a printer: a file given by mistake keeps every byte it had.
+TEST_F(ClientTest, ANodeThatIsNoDeviceIsNeverWritten) {
+  const std::string victim = writeFile("victim.json", "{}\n");
+  for (const std::string& path : {victim, file("")}) {
+    const ClientResult result =
+        runClient({"--device", path, "--family", "q470", "--settle", "0", "--json", "info"});
+    EXPECT_EQ(result.status, 4);
+    EXPECT_NE(result.err.find("not a printer's device node"), std::string::npos) << result.err;
+    EXPECT_EQ(Json::parse(result.out)["exitCode"], 4) << result.out;
+  }
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{}\n");
 }
 
 TEST_F(ClientTest, APrinterThatCannotBeOpenedEndsWithExitCode4) {
@@ -491,6 +627,20 @@ INSTANTIATE_TEST_SUITE_P(Families, ClientPrint,
                          [](const auto& info) {
                            return info.param == PrinterFamily::Q470 ? "Q470" : "Z3m";
                          });
+
+// An answer to another request, a late or a stray one, arrives before each awaited answer.
+TEST_F(ClientTest, AnAnswerToAnotherRequestIsNotTakenForTheOneAwaited) {
+  SimOptions options = simOptions(PrinterFamily::Q470);
+  options.faults.garbage =
+      buildFrame(LinkKind::SerialEmulate, FramedCode::ReadBlackMark, Bytes{0x01});
+  ServedPrinter printer(options);
+  const ClientResult info =
+      runClient(plus(deviceArguments(printer, PrinterFamily::Q470), {"--json", "info"}));
+  ASSERT_EQ(info.status, 0) << info.err;
+  const Json identity = Json::parse(info.out);
+  EXPECT_EQ(identity["modelName"], options.q470.identity.modelName);
+  EXPECT_EQ(identity["serialNumber"], options.q470.identity.serialNumber);
+}
 
 TEST_F(ClientTest, TraceNamesAndDecodesEveryMessage) {
   ServedPrinter printer(simOptions(PrinterFamily::Q470, "V1.00 USEW"));

@@ -1,4 +1,4 @@
-// The built client with --all against two simulated printers behind fake USB devices.
+// The built client with --all and --wait against simulated printers behind fake USB devices.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +7,9 @@
 
 #include "cli/client_process.h"
 #include "cli/served_printer.h"
+#include "cli/umockdev_client_fixture.h"
 #include "link/linux/umockdev_testbed.h"
+#include "link/printer_models.h"
 #include "settings/json_fields.h"
 
 namespace z3mq {
@@ -15,54 +17,9 @@ namespace {
 
 using namespace z3mq::testing;
 
-SimOptions printerOptions(PrinterFamily family, const std::string& serial) {
-  SimOptions options;
-  options.family = family;
-  options.q470.identity.serialNumber = serial;
-  options.z3m.identity.serialNumber = serial;
-  return options;
-}
-
-// Printers on ttyACM0 and ttyACM1, with the ids of the family at each.
-class UmockdevClientTest : public UmockdevTest {
- protected:
-  UmockdevClientTest(PrinterFamily first, PrinterFamily second) : families_{first, second} {}
-
-  void SetUp() override {
-    UmockdevTest::SetUp();
-    if (IsSkipped()) return;
-    for (int i = 0; i < 2; ++i) {
-      const bool q470 = families_[i] == PrinterFamily::Q470;
-      add(usbDeviceDescription("1-" + std::to_string(i + 1),
-                               q470 ? presentIds(0x28E9, 0x018A) : presentIds(0x045B, 0x5310),
-                               "tty/ttyACM" + std::to_string(i)));
-    }
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(directory_);
-    UmockdevTest::TearDown();
-  }
-
-  std::filesystem::path directory_ = [] {
-    char name[] = "/tmp/z3mq-all-XXXXXX";
-    return std::filesystem::path(::mkdtemp(name));
-  }();
-
-  std::set<std::string> savedFiles() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-
- private:
-  PrinterFamily families_[2];
-};
-
 class ClientAll : public UmockdevClientTest {
  protected:
-  ClientAll() : UmockdevClientTest(PrinterFamily::Q470, PrinterFamily::Z3M) {}
+  ClientAll() : UmockdevClientTest({PrinterFamily::Q470, PrinterFamily::Z3M}) {}
 };
 
 TEST_F(ClientAll, ListsAndReportsEveryAttachedPrinter) {
@@ -84,6 +41,11 @@ TEST_F(ClientAll, ListsAndReportsEveryAttachedPrinter) {
   EXPECT_EQ(reports[1]["device"], "/dev/ttyACM1");
   EXPECT_EQ(reports[1]["result"]["serialNumber"], "Z3MSN2");
 
+  // Documents of several printers one after another on standard output make no JSON document.
+  const ClientResult toStdout = runClient({"--all", "--settle", "0", "read"});
+  EXPECT_EQ(toStdout.status, 2);
+  EXPECT_NE(toStdout.err.find("read --all needs -o DIR"), std::string::npos) << toStdout.err;
+
   const ClientResult read =
       runClient({"--all", "--settle", "0", "read", "-o", directory_.string()});
   ASSERT_EQ(read.status, 0) << read.err;
@@ -92,7 +54,7 @@ TEST_F(ClientAll, ListsAndReportsEveryAttachedPrinter) {
 
 class ClientAllOneSerial : public UmockdevClientTest {
  protected:
-  ClientAllOneSerial() : UmockdevClientTest(PrinterFamily::Q470, PrinterFamily::Q470) {}
+  ClientAllOneSerial() : UmockdevClientTest({PrinterFamily::Q470, PrinterFamily::Q470}) {}
 };
 
 // Two printers with one serial are both saved, each in its own file; a second run replaces
@@ -117,7 +79,8 @@ TEST_F(ClientAll, ASilentPrinterDoesNotKeepTheOthersFromBeingReported) {
   ServedPrinter q470(silent, printerEnd("/dev/ttyACM0"));
   ServedPrinter z3m(printerOptions(PrinterFamily::Z3M, "Z3MSN2"), printerEnd("/dev/ttyACM1"));
 
-  const ClientResult info = runClient({"--all", "--settle", "0", "--timeout", "300", "info"});
+  // Handled at once, so the silent one's wait holds no one back.
+  const ClientResult info = runClient({"--all", "--settle", "0", "--timeout", "2000", "info"});
   EXPECT_EQ(info.status, 1);
   EXPECT_NE(info.err.find("/dev/ttyACM0: no answer to ReadModelName"), std::string::npos)
       << info.err;
@@ -125,62 +88,47 @@ TEST_F(ClientAll, ASilentPrinterDoesNotKeepTheOthersFromBeingReported) {
   EXPECT_NE(info.out.find("SN: Z3MSN2\n"), std::string::npos) << info.out;
 }
 
-// The Ansible example run as a shop would, against this machine with two attached printers: the
-// first run writes both, the second finds nothing to change.
-class AnsibleExample : public UmockdevClientTest {
- protected:
-  AnsibleExample() : UmockdevClientTest(PrinterFamily::Q470, PrinterFamily::Q470) {}
-};
+// A printer behind ids that say otherwise, as with a reflashed printer: --family wins.
+TEST_F(ClientAll, TheFamilyGivenWinsOverTheUsbIds) {
+  ServedPrinter z3m(printerOptions(PrinterFamily::Z3M, "Z3MSN1"), printerEnd("/dev/ttyACM0"));
+  const ClientResult info = runClient(
+      {"--device", "/dev/ttyACM0", "--family", "z3m", "--settle", "0", "--timeout", "300", "info"});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("SN: Z3MSN1\n"), std::string::npos) << info.out;
+}
 
-TEST_F(AnsibleExample, ProvisionsEveryPrinterOnce) {
-  if (runProgram({"ansible-playbook", "--version"}, std::chrono::seconds(60)).status != 0) {
-    GTEST_SKIP() << "ansible-playbook is not installed (Debian: ansible-core)";
-  }
-  ServedPrinter first(printerOptions(PrinterFamily::Q470, "Q470SN1"), printerEnd("/dev/ttyACM0"));
-  ServedPrinter second(printerOptions(PrinterFamily::Q470, "Q470SN2"), printerEnd("/dev/ttyACM1"));
-  ::setenv("XDG_STATE_HOME", (directory_ / "state").c_str(), 1);
-  ::setenv("ANSIBLE_LOCAL_TEMP", (directory_ / "ansible").c_str(), 1);
-  ::setenv("ANSIBLE_REMOTE_TEMP", (directory_ / "ansible").c_str(), 1);
-  ::setenv("ANSIBLE_NOCOLOR", "1", 1);
-  const std::string examples = Z3MQ_ANSIBLE_EXAMPLE;
-  const auto run = [&] {
-    return runProgram(
-        {"ansible-playbook", "-i", "localhost,", "-c", "local", examples + "/provision.yml", "-e",
-         "z3mq=" + clientPath(), "-e", "settings_document=" + examples + "/shop.json", "-e",
-         "remote_document=" + (directory_ / "shop.json").string(), "-e",
-         R"({"z3mq_options": ["--settle", "0"]})"},
-        std::chrono::seconds(300));
-  };
+class ClientMonitor : public UmockdevTest {};
 
-  const ClientResult once = run();
-  ASSERT_EQ(once.status, 0) << once.out << once.err;
-  EXPECT_NE(once.out.find("changed=2"), std::string::npos) << once.out;
-  for (const char* device :
-       {"/dev/ttyACM0 Q470 SN Q470SN1: changed", "/dev/ttyACM1 Q470 SN Q470SN2: changed"}) {
-    EXPECT_NE(once.out.find(device), std::string::npos) << device << " in\n" << once.out;
-  }
-  EXPECT_FALSE(std::filesystem::exists(directory_ / "shop.json"))
-      << "the document, Wi-Fi password and all, is removed from the host";
-  const ClientResult twice = run();
-  ASSERT_EQ(twice.status, 0) << twice.out << twice.err;
-  EXPECT_NE(twice.out.find("changed=0"), std::string::npos) << twice.out;
-  EXPECT_NE(twice.out.find("/dev/ttyACM1 Q470 SN Q470SN2: unchanged"), std::string::npos)
-      << twice.out;
+// A technician watching the bench reads each printer that comes and goes, by its name.
+TEST_F(ClientMonitor, NamesEachArrivalAndRemoval) {
+  ClientProcess monitor({"monitor"});
+  ASSERT_TRUE(monitor.waitForError("device events only"));
+  add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
+  ASSERT_TRUE(monitor.waitForOutput("\n"));
+  unplug(usbDeviceSyspath("1-1"));
+  const std::string name = usbInterfaceName(0x28E9, 0x018A, "1-1");
+  ASSERT_TRUE(monitor.waitForOutput("removal"));
+  monitor.terminate();
+  EXPECT_EQ(monitor.finish().out, "arrival " + name + "\nremoval " + name + "\n");
 }
 
 class ClientWait : public UmockdevTest {};
 
-// A bench: one printer stays attached, the next is plugged in while the client waits.
+// A bench: one printer stays attached while the one beside it is swapped for the next, which
+// comes as real drivers bring it: its USB device first, its node a moment later.
 TEST_F(ClientWait, RunsTheCommandOnTheNextPrinterPluggedIn) {
   add(usbDeviceDescription("1-1", presentIds(0x28E9, 0x018A), "tty/ttyACM0"));
+  add(usbDeviceDescription("1-2", presentIds(0x28E9, 0x018A), "tty/ttyACM1"));
   ServedPrinter attached(printerOptions(PrinterFamily::Q470, "Q470SN1"),
                          printerEnd("/dev/ttyACM0"));
 
   ClientProcess client({"--wait", "--settle", "0", "info"});
   ASSERT_TRUE(client.waitForError("waiting for the next printer"));
-  add(usbDeviceDescription("1-2", presentIds(0x045B, 0x5310), "tty/ttyACM1"));
+  unplug(usbDeviceSyspath("1-2"));
+  add(usbDeviceDescription("1-2", presentIds(0x045B, 0x5310)));
+  add("P: " + usbDeviceSyspath("1-2").substr(4) +
+      "/1-2:1.0/tty/ttyACM1\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/ttyACM1\n");
   ServedPrinter arrived(printerOptions(PrinterFamily::Z3M, "Z3MSN2"), printerEnd("/dev/ttyACM1"));
-  uevent(usbDeviceSyspath("1-2"), "add");
 
   const ClientResult result = client.finish();
   EXPECT_EQ(result.status, 0) << result.err;

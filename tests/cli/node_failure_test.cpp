@@ -88,11 +88,15 @@ TEST_F(ClientTest, ANodeFailingAWriteEndsTheCommandNamingTheRequest) {
     SCOPED_TRACE(c.name);
     const std::size_t before = printer.received().size();
     const CommandRun run = runOn(printer, c.command, c.passingWrites);
-    ASSERT_TRUE(run.error) << "reported " << run.outcome.json.dump();
-    EXPECT_EQ(run.error->code(), ExitCode::NoAnswer);
-    EXPECT_NE(std::string(run.error->what()).find(std::string("did not take the ") + c.refused),
-              std::string::npos)
-        << run.error->what();
+    // A write reports its own end (with its backup), anything else throws it.
+    const ExitCode code = run.error ? run.error->code() : run.outcome.code;
+    const std::string message = run.error ? run.error->what() : run.outcome.error;
+    EXPECT_EQ(code, ExitCode::NoAnswer) << "reported " << run.outcome.json.dump();
+    EXPECT_NE(message.find(std::string("did not take the ") + c.refused), std::string::npos)
+        << message;
+    const Json reported = run.outcome.json.is_object() ? run.outcome.json : Json::object();
+    EXPECT_FALSE(reported.value("changed", false)) << reported.dump();
+    EXPECT_TRUE(reported.value("sent", Json::array()).empty()) << reported.dump();
     EXPECT_EQ(run.writesTried, c.passingWrites + 1);
     EXPECT_EQ(printer.received().size() - before, c.passingWrites == 0 ? 0 : readChain);
   }

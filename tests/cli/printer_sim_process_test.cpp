@@ -1,22 +1,26 @@
 // The built z3mq-printer-sim as a shell script meets it: its standard output, its --help.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/client_fixture.h"
 #include "cli/client_process.h"
 #include "legacy/codec/requests.h"
+#include "settings/json_fields.h"
 
 namespace z3mq {
 namespace {
 
 using namespace z3mq::testing;
+namespace fs = std::filesystem;
 
 class SimProcess : public ChildProcess {
  public:
   explicit SimProcess(const std::vector<std::string>& arguments)
-      : ChildProcess(Z3MQ_PRINTER_SIM_PATH, arguments) {}
+      : ChildProcess(builtProgram("Z3MQ_TEST_PRINTER_SIM", Z3MQ_PRINTER_SIM_PATH), arguments) {}
 
   // The first line of standard output, once it is there.
   std::string firstLine() {
@@ -57,6 +61,28 @@ TEST(PrinterSimProcess, HelpNamesTheChoicesAsTheyAreTyped) {
   EXPECT_EQ(help.out.find("->"), std::string::npos) << help.out;
 }
 
+// A mistake on the simulator's command line is named in words and nothing is served.
+TEST(PrinterSimProcess, RefusesWhatItCannotDoInWords) {
+  const ClientResult version = SimProcess({"--version"}).finish();
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, std::string(Z3MQ_VERSION) + "\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{{"--family", "z3m", "--mute-command", "erase"},
+             "unknown Z3M request \"erase\"; one of information|menu-read|menu-write"},
+        Case{{"--refuse-writes"}, "--refuse-writes is a fault of a Z3M printer; add --family z3m"},
+        Case{{"--family", "Z3M", "--mute-code", "0x0111"},
+             "--mute-code is a fault of a Q470 printer; add --family q470"}}) {
+    const ClientResult refused = SimProcess(c.arguments).finish();
+    EXPECT_EQ(refused.status, 2) << c.message;
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "");
+  }
+}
+
 struct StopCase {
   const char* name;
   PrinterFamily family;
@@ -95,8 +121,12 @@ TEST_P(PrinterStopsReading, TheClientNamesTheRefusedRequestAndExits1) {
       << result.err;
   // A refused write is not the silence of a printer of the other family.
   EXPECT_EQ(result.err.find("try --family"), std::string::npos) << result.err;
-  for (const char* claim : {"sent", "wrote"}) {
-    EXPECT_EQ(result.out.find(claim), std::string::npos) << result.out;
+  // Only what the printer took is named as sent; nothing is reported written.
+  EXPECT_EQ(result.out.find("wrote"), std::string::npos) << result.out;
+  const std::size_t sent = result.out.find("sent");
+  if (sent != std::string::npos) {
+    const std::string line = result.out.substr(sent, result.out.find('\n', sent) - sent);
+    EXPECT_EQ(line.find(c.refused), std::string::npos) << line;
   }
   sim.terminate();
   EXPECT_EQ(sim.finish().status, 0);
@@ -116,6 +146,123 @@ INSTANTIATE_TEST_SUITE_P(
             "Q470SettingPage", PrinterFamily::Q470, {"print-setting-page"}, 0, "PrintSettingPage"},
         StopCase{"Z3mAsciiLine", PrinterFamily::Z3M, {"print-ascii"}, 0, "ASCII test line"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Printers that go away or are stopped mid-command, served by the simulator process, which
+// closes its end as an unplugged printer does.
+struct EndCase {
+  const char* name;
+  PrinterFamily family;
+  const char* firmware;
+  std::vector<std::string> faults;
+  std::vector<std::string> command;  // a write takes the document read from the printer last
+  bool ctrlC;                        // pressed once the last write request has arrived
+  int status;
+  const char* error;
+  friend void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PrinterEndsTheCommand : public ClientTest,
+                              public ::testing::WithParamInterface<std::tuple<EndCase, bool>> {};
+
+// The end is named at once (the answers' time-out is longer than any test waits), with its own
+// exit code and never with the other family's hint; a write that sent anything says what, and
+// how to put the backup back, in text and JSON alike.
+TEST_P(PrinterEndsTheCommand, NamesTheStepAndWhatAWriteLeftBehind) {
+  const auto& [c, json] = GetParam();
+  const std::vector<std::string> printer{
+      "--family", c.family == PrinterFamily::Q470 ? "q470" : "z3m", "--firmware", c.firmware};
+  const auto client = [&](const std::string& path, const std::vector<std::string>& command) {
+    return plus({"--device", path, printer[0], printer[1], "--settle", "0", "--timeout", "60000"},
+                command);
+  };
+  std::vector<std::string> command = c.command;
+  if (command.front() == "write") {
+    SimProcess unharmed(printer);
+    ASSERT_EQ(runClient(client(unharmed.firstLine(), {"read", "-o", file("settings.json")})).status,
+              0);
+    command.push_back(file("settings.json"));
+    unharmed.terminate();
+  }
+  if (json) command.insert(command.begin(), "--json");
+
+  SimProcess sim(plus(printer, c.faults));
+  ClientProcess running(client(sim.firstLine(), command));
+  if (c.ctrlC) {
+    ASSERT_TRUE(sim.waitForError("request: WriteSettingItems"));
+    running.interrupt();
+  }
+  const ClientResult result = running.finish();
+  sim.terminate();  // it serves on, gone or not, until it is stopped
+
+  EXPECT_EQ(result.status, c.status) << result.err;
+  EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("--family"), std::string::npos) << result.err;
+  if (c.command.front() != "write") return;
+  const std::vector<fs::path> backups{fs::directory_iterator(file("state/z3mq/backups")), {}};
+  ASSERT_EQ(backups.size(), 1U);
+  const std::string restore = "z3mq write " + backups[0].string();
+  if (json) {
+    const Json report = Json::parse(result.out);
+    EXPECT_EQ(report["exitCode"], c.status);
+    EXPECT_EQ(report["backup"], backups[0].string());
+    EXPECT_EQ(report["restore"], restore);
+    EXPECT_FALSE(report["sent"].empty()) << report;
+    return;
+  }
+  EXPECT_NE(result.out.find("sent before the write stopped: "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("to put them back: " + restore), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterEndsTheCommand,
+    ::testing::Combine(
+        ::testing::Values(
+            EndCase{"Q470GoneAfterItsFirstAnswer",
+                    PrinterFamily::Q470,
+                    "V1.00 USEW",
+                    {"--vanish-after", "1"},
+                    {"info"},
+                    false,
+                    8,
+                    "the printer went away while "},
+            EndCase{"Z3mGoneBeforeTheMenu",
+                    PrinterFamily::Z3M,
+                    "V1.02",
+                    {"--vanish-after", "1"},
+                    {"read"},
+                    false,
+                    8,
+                    "the printer went away while "},
+            // Eight answers to the read of a printer without network, three acknowledgements.
+            EndCase{"Q470GoneMidWrite",
+                    PrinterFamily::Q470,
+                    "V1.00 USS",
+                    {"--vanish-after", "11"},
+                    {"write", "--force"},
+                    false,
+                    8,
+                    "the printer went away while "},
+            EndCase{"Z3mRefusesTheWrite",
+                    PrinterFamily::Z3M,
+                    "V1.02",
+                    {"--refuse-writes"},
+                    {"write", "--force"},
+                    false,
+                    1,
+                    "Failed to write!!"},
+            EndCase{"CtrlCWhileAwaitingAcknowledgements",
+                    PrinterFamily::Q470,
+                    "V1.00 USS",
+                    {"--mute-code", "0x0212"},
+                    {"write", "--force"},
+                    true,
+                    130,
+                    "interrupted while waiting for the answer to the "}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "Json" : "Text");
+    });
 
 }  // namespace
 }  // namespace z3mq

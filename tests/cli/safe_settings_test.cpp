@@ -76,7 +76,8 @@ TEST_P(ClientDiff, NamesEachDifferenceWithBothValues) {
 
   const bool equal = c.pointer == nullptr;
   EXPECT_EQ(text.status, equal ? 0 : 5) << text.err;
-  EXPECT_EQ(text.out, equal ? "" : std::string(c.line) + "\n");
+  EXPECT_EQ(text.out, equal ? "no differences: the printer holds the document's settings\n"
+                            : std::string(c.line) + "\n");
   const Json list = Json::parse(json.out);
   ASSERT_EQ(list.size(), equal ? 0U : 1U) << json.out;
   if (equal) return;
@@ -141,7 +142,8 @@ class ClientIdempotentWrite : public SafeSettingsTest,
                               public ::testing::WithParamInterface<PrinterFamily> {};
 
 // The second write of the same document reads, finds nothing to change and writes nothing: no
-// write request and no backup; --force writes the whole sequence again.
+// write request and no backup; --force writes the whole sequence again, and --no-backup does so
+// without saving one.
 TEST_P(ClientIdempotentWrite, WritesOnlyWhenSomethingDiffers) {
   const PrinterFamily family = GetParam();
   ServedPrinter printer(simOptions(family));
@@ -174,6 +176,12 @@ TEST_P(ClientIdempotentWrite, WritesOnlyWhenSomethingDiffers) {
   const ClientResult forced = client(same, family, {"write", "--force", fresh});
   ASSERT_EQ(forced.status, 0) << forced.err;
   same.inspect([](const SimulatedPrinter& sim) { EXPECT_TRUE(anyWrite(sim)); });
+  const std::size_t saved = backups().size();
+  const ClientResult unsaved =
+      client(same, family, {"--json", "write", "--force", "--no-backup", fresh});
+  ASSERT_EQ(unsaved.status, 0) << unsaved.err;
+  EXPECT_FALSE(Json::parse(unsaved.out).contains("backup")) << unsaved.out;
+  EXPECT_EQ(backups().size(), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ClientIdempotentWrite,
@@ -223,6 +231,24 @@ TEST_F(SafeSettingsTest, Z3mWriteIsVerifiedOnceThePrinterAnswersAfterItsReset) {
   });
 }
 
+// Another printer on the node after the reset: what it holds says nothing of the written one.
+TEST_F(SafeSettingsTest, AnotherPrinterAnsweringAfterTheResetLeavesTheWriteUnverified) {
+  ServedPrinter printer(simOptions(PrinterFamily::Z3M));
+  const std::string document =
+      saveChanged(readDocument(printer, PrinterFamily::Z3M), "/menu/Byte 5/Baudrate", "9600");
+  SimOptions other = simOptions(PrinterFamily::Z3M);
+  other.z3m.identity.serialNumber = "Z3M000002";
+  printer.replaceAtReset(other);
+
+  const ClientResult write = client(printer, PrinterFamily::Z3M, {"--json", "write", document});
+  EXPECT_EQ(write.status, 7) << write.err;
+  const Json result = Json::parse(write.out);
+  EXPECT_TRUE(result["verified"].is_null()) << result;
+  EXPECT_NE(result["error"].get<std::string>().find("another printer answered (SN Z3M000002)"),
+            std::string::npos)
+      << result;
+}
+
 TEST_F(SafeSettingsTest, AWriteThatCannotBeReadBackSaysSo) {
   // A printer without network: eight answers to the read, the acknowledgements of the write,
   // then it goes away.
@@ -245,6 +271,30 @@ TEST_F(SafeSettingsTest, AWriteThatCannotBeReadBackSaysSo) {
       << write.err;
   EXPECT_NE(write.out.find("wrote the printing settings to Q470 SN "), std::string::npos)
       << write.out;
+}
+
+// A group the printer has no module for is named, left unwritten, and no error: the rest is
+// written as the window's WRITE would.
+TEST_F(SafeSettingsTest, GroupsThePrinterLacksAreNamedAndNotWritten) {
+  ServedPrinter wifi(simOptions(PrinterFamily::Q470, "V1.00 USEW"));
+  const Json wifiGroup = readDocument(wifi, PrinterFamily::Q470)["network"]["WIFI Info"];
+  ServedPrinter printer(simOptions(PrinterFamily::Q470, "V1.00 USE"));
+  Json document = readDocument(printer, PrinterFamily::Q470);
+  document["network"]["WIFI Info"] = wifiGroup;
+  document["printing"]["Serial Settings"]["Baudrate"] = "9600";
+  const std::string path = writeFile("s.json", document.dump());
+  const std::string warning =
+      "network.WIFI Info: not written; this printer (USE) has no Wi-Fi module";
+
+  const ClientResult text = client(printer, PrinterFamily::Q470, {"write", path});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("warning: " + warning), std::string::npos) << text.out;
+  const ClientResult json = client(printer, PrinterFamily::Q470, {"--json", "write", path});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(Json::parse(json.out)["notWritten"], Json::array({warning})) << json.out;
+  printer.inspect([](const SimulatedPrinter& sim) {
+    for (const SimEvent& event : sim.events()) EXPECT_FALSE(event.text.starts_with("WriteWifi"));
+  });
 }
 
 // A backup is the document the printer held: writing it puts the printer back.

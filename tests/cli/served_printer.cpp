@@ -9,7 +9,18 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace z3mq::testing {
+namespace {
+
+bool resetSeen(const SimulatedPrinter& printer) {
+  return std::any_of(printer.events().begin(), printer.events().end(), [](const SimEvent& event) {
+    return event.kind == SimEventKind::PrinterReset;
+  });
+}
+
+}  // namespace
 
 ServedPrinter::ServedPrinter(SimOptions options) : printer_(std::move(options)) {
   int master = -1;
@@ -56,7 +67,19 @@ void ServedPrinter::run() {
     {
       std::lock_guard lock(mutex_);
       received_.insert(received_.end(), chunk, chunk + count);
-      writes = printer_.feed(std::span(chunk, static_cast<std::size_t>(count)));
+      // While another printer waits to take over, the bytes go one at a time: all that follows
+      // the reset is the other printer's, even when it came in the same read.
+      std::span<const std::uint8_t> bytes(chunk, static_cast<std::size_t>(count));
+      while (!bytes.empty()) {
+        const std::size_t step = next_ ? 1 : bytes.size();
+        const std::vector<SimWrite> answers = printer_.feed(bytes.first(step));
+        writes.insert(writes.end(), answers.begin(), answers.end());
+        bytes = bytes.subspan(step);
+        if (next_ && resetSeen(printer_)) {
+          printer_ = SimulatedPrinter(std::move(*next_));
+          next_.reset();
+        }
+      }
       changed_.notify_all();
     }
     for (const SimWrite& write : writes) {
@@ -80,6 +103,11 @@ bool ServedPrinter::waitForBytes(std::size_t count) {
 bool ServedPrinter::waitUntil(const std::function<bool(const SimulatedPrinter&)>& condition) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, kBound, [&] { return condition(printer_); });
+}
+
+void ServedPrinter::replaceAtReset(SimOptions next) {
+  std::lock_guard lock(mutex_);
+  next_ = std::move(next);
 }
 
 void ServedPrinter::inspect(const std::function<void(const SimulatedPrinter&)>& look) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,9 @@ class ServedPrinter {
   // Waits, within the bound, until the printer satisfies the condition; returns whether it did.
   bool waitUntil(const std::function<bool(const SimulatedPrinter&)>& condition);
   void inspect(const std::function<void(const SimulatedPrinter&)>& look);
+  // From its next reset on, another printer answers on the same node, as when the printer is
+  // swapped while it restarts.
+  void replaceAtReset(SimOptions next);
 
  private:
   void start(int masterFd);
@@ -42,6 +46,7 @@ class ServedPrinter {
   std::mutex mutex_;
   std::condition_variable changed_;
   SimulatedPrinter printer_;
+  std::optional<SimOptions> next_;
   std::vector<std::uint8_t> received_;
   UniqueFd ownedMaster_;
   int master_ = -1;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/client_process.h"
-#include "settings/json_fields.h"
 #include "cli/served_printer.h"
+#include "settings/json_fields.h"
 #include "settings/settings_file.h"
 
 namespace z3mq {
@@ -178,6 +178,22 @@ INSTANTIATE_TEST_SUITE_P(Families, WindowsClient,
                          ::testing::Values(FamilyCase{"Q470", PrinterFamily::Q470, 41},
                                            FamilyCase{"Z3m", PrinterFamily::Z3M, 42}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Wine's SetupAPI lists no USB device: the doctor walks it all the same, says that no printer is
+// attached and exits as on Linux when none answers.
+TEST(WindowsClientDoctor, WithoutAPrinterSaysSoAndExitsWithNoPrinter) {
+  if (!fs::exists(kWindowsClient)) {
+    GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
+  }
+  ::setenv("Z3MQ_WINEPREFIX", kWinePrefix.c_str(), 1);
+  const ClientResult doctor = runWindowsClient({"--json", "doctor"});
+  EXPECT_EQ(doctor.status, 4) << doctor.err;
+  const Json report = Json::parse(doctor.out);
+  ASSERT_EQ(report["findings"].size(), 1u);
+  EXPECT_EQ(report["findings"][0]["summary"], "no printer is attached");
+  EXPECT_EQ(report["printers"].size(), 4u);
+  EXPECT_EQ(report["reachable"], false);
+}
 
 }  // namespace
 }  // namespace z3mq

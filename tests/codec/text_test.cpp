@@ -33,16 +33,18 @@ TEST_P(LeadingIntegerTest, ReadsBlanksSignAndDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LeadingIntegerTest,
-    testing::Values(IntegerCase{"Plain", "300", true, 300},
-                    IntegerCase{"Negative", "-12", true, -12},
-                    IntegerCase{"PlusSign", "+7", true, 7},
-                    IntegerCase{"LeadingBlanks", "  \t42", true, 42},
-                    IntegerCase{"TrailingLetters", "12abc", true, 12},
-                    IntegerCase{"Empty", "", false, 0}, IntegerCase{"LetterFirst", "a12", false, 0},
-                    IntegerCase{"SignWithoutDigits", "-", false, 0},
-                    IntegerCase{"BlankBetweenSignAndDigits", "- 5", false, 0},
-                    IntegerCase{"SaturatesHigh", "99999999999", true, 2147483647},
-                    IntegerCase{"SaturatesLow", "-99999999999", true, -2147483647 - 1}),
+    testing::Values(
+        IntegerCase{"Plain", "300", true, 300}, IntegerCase{"Negative", "-12", true, -12},
+        IntegerCase{"PlusSign", "+7", true, 7},
+        IntegerCase{"LeadingBlanks", " \t\n\v\f\r42", true, 42},
+        IntegerCase{"TrailingLetters", "12abc", true, 12}, IntegerCase{"Empty", "", false, 0},
+        IntegerCase{"LetterFirst", "a12", false, 0},
+        IntegerCase{"SignWithoutDigits", "-", false, 0},
+        IntegerCase{"BlankBetweenSignAndDigits", "- 5", false, 0},
+        IntegerCase{"SaturatesHigh", "99999999999", true, 2147483647},
+        // 2^64 + 3: more than 64 bits hold, still the largest, never wrapped round to 3.
+        IntegerCase{"SaturatesBeyond64Bits", "18446744073709551619", true, 2147483647},
+        IntegerCase{"SaturatesLow", "-99999999999", true, -2147483647 - 1}),
     [](const auto& info) { return info.param.name; });
 
 using Bytes = std::vector<std::uint8_t>;
@@ -73,6 +75,98 @@ TEST(PrinterText, BytesThatStartNoCharacterShowAsReplacements) {
   EXPECT_EQ(ansiToUtf8(Bytes{}), "");
 }
 
+// The same printer bytes read as the same text on Linux (iconv) and on Windows, in every code
+// page a printer may be set to, and the text goes back as the same bytes.
+struct CodePageCase {
+  const char* name;
+  const char* codePage;
+  Bytes bytes;
+  const char* text;
+};
+
+class CodePageCaseTest : public testing::TestWithParam<CodePageCase> {
+ protected:
+  void SetUp() override {
+#ifdef _WIN32
+    // Wine lacks GB18030 (code page 54936), which Windows has had since XP.
+    if (makeCodePage(GetParam().codePage) == nullptr) {
+      GTEST_SKIP() << GetParam().codePage << " is not on this system";
+    }
+#endif
+  }
+};
+
+class CodePageRoundTrip : public CodePageCaseTest {};
+
+TEST_P(CodePageRoundTrip, BytesReadAsTheTextAndTheTextWritesTheBytes) {
+  const CodePageCase& c = GetParam();
+  ScopedCodePage codePage(c.codePage);
+  EXPECT_EQ(ansiToUtf8(c.bytes), c.text);
+  EXPECT_EQ(utf8ToAnsi(c.text), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CodePageRoundTrip,
+    testing::Values(
+        CodePageCase{"Korean",
+                     "CP949",
+                     {0xB0, 0xA1, 'A', ' ', 0xC7, 0xD1, 0xB1, 0xDB},
+                     "\xEA\xB0\x80"
+                     "A \xED\x95\x9C\xEA\xB8\x80"},
+        // The second byte of 表 is a backslash.
+        CodePageCase{"Japanese",
+                     "CP932",
+                     {0x83, 0x65, 0x83, 0x58, 0x83, 0x67, 0x95, 0x5C},
+                     "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\xE8\xA1\xA8"},
+        CodePageCase{
+            "SimplifiedChinese", "CP936", {0xD6, 0xD0, 0xCE, 0xC4}, "\xE4\xB8\xAD\xE6\x96\x87"},
+        CodePageCase{
+            "TraditionalChinese", "CP950", {0xA4, 0xA4, 0xA4, 0xE5}, "\xE4\xB8\xAD\xE6\x96\x87"},
+        CodePageCase{"WesternEurope",
+                     "CP1252",
+                     {'c', 'a', 'f', 0xE9, ' ', 0x80},
+                     "caf\xC3\xA9 \xE2\x82\xAC"},
+        CodePageCase{"Utf8",
+                     "UTF-8",
+                     {0xEA, 0xB0, 0x80, 'A'},
+                     "\xEA\xB0\x80"
+                     "A"},
+        // Two bytes, then an emoji in four.
+        CodePageCase{"Gb18030",
+                     "GB18030",
+                     {0xD6, 0xD0, 'A', 0x94, 0x39, 0xFC, 0x36},
+                     "\xE4\xB8\xAD"
+                     "A\xF0\x9F\x98\x80"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A byte that starts no character costs that byte alone, in every code page: the characters
+// around it come through as iconv reads them.
+class BytesAroundAFault : public CodePageCaseTest {};
+
+TEST_P(BytesAroundAFault, ReadAsTheCharactersTheyAre) {
+  const CodePageCase& c = GetParam();
+  ScopedCodePage codePage(c.codePage);
+  EXPECT_EQ(ansiToUtf8(c.bytes), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BytesAroundAFault,
+    testing::Values(
+        CodePageCase{"Utf8StrayByte",
+                     "UTF-8",
+                     {0xEA, 0xB0, 0x80, 0xFF, 'A'},
+                     "\xEA\xB0\x80\xEF\xBF\xBD"
+                     "A"},
+        CodePageCase{"Utf8CutCharacter", "UTF-8", {'A', 0xEA, 0xB0}, "A\xEF\xBF\xBD\xEF\xBF\xBD"},
+        CodePageCase{
+            "KoreanStrayByte", "CP949", {'A', 0xFF, 0xB0, 0xA1}, "A\xEF\xBF\xBD\xEA\xB0\x80"},
+        CodePageCase{"Gb18030CutFourBytes",
+                     "GB18030",
+                     {0xD6, 0xD0, 0x94, 0x39},
+                     "\xE4\xB8\xAD\xEF\xBF\xBD"
+                     "9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PrinterText, AnUnknownCodePageIsRefusedAndTheCurrentOneKept) {
   EXPECT_FALSE(usePrinterCodePage("NO-SUCH-PAGE"));
   EXPECT_EQ(printerCodePageName(), "CP949");
@@ -85,6 +179,8 @@ TEST(PrinterText, TheCommandLineWinsOverTheEnvironmentWhichWinsOverTheDefault) {
   setEnvironment(kCodePageVariable, "CP1252");
   EXPECT_EQ(chosenCodePageName(""), "CP1252");
   EXPECT_EQ(chosenCodePageName("UTF-8"), "UTF-8");
+  setEnvironment(kCodePageVariable, "");  // set, but to nothing
+  EXPECT_EQ(chosenCodePageName(""), "CP949");
   setEnvironment(kCodePageVariable, nullptr);
 }
 

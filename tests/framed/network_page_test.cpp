@@ -8,6 +8,7 @@
 #include "framed/codec/network_capability.h"
 #include "framed/network_page_ids.h"
 #include "framed/page_fields.h"
+#include "framed/q470_harness.h"
 #include "support/fake_link.h"
 #include "ui/headless/recording_message_boxes.h"
 
@@ -44,7 +45,8 @@ class NetworkPageTest : public testing::Test {
 
   FakeLink link;
   RecordingMessageBoxes boxes;
-  NetworkPage page{link, boxes};
+  test::TestQ470Window window;
+  NetworkPage page{link, window, boxes};
   Dialog& d = page.dialog();
 };
 

@@ -2,12 +2,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "codec/text.h"
 #include "framed/codec/network_capability.h"
 #include "framed/codec/network_checks.h"
 #include "framed/codec/network_decode.h"
 #include "framed/codec/network_encode.h"
 #include "framed/hex.h"
+#include "support/scoped_code_page.h"
 
 namespace z3mq {
 namespace {
@@ -183,6 +186,49 @@ TEST(NetworkWrite, TextsTheCodePageCannotHoldAreNamedForTheRecordsSent) {
   EXPECT_EQ(firstUnencodableNetworkText("USEW", settings),
             "The Password contains a character that code page CP949 cannot hold");
   EXPECT_EQ(firstUnencodableNetworkText("USE", settings), std::nullopt);
+}
+
+// A printer in UTF-8 whose SSID holds a byte that is no character: written back unchanged, the
+// U+FFFD it reads as would replace the printer's byte and take it off its network.
+TEST(NetworkWrite, ATextReadWithUndecodableBytesIsRefusedAndAHangulOneTravelsBack) {
+  ScopedCodePage utf8("UTF-8");
+  NetworkSettings settings;
+  settings.wifi.password = "12345678";
+  settings.wifi.ssid = ansiToUtf8(std::vector<std::uint8_t>{0xFF, 'A'});
+  EXPECT_EQ(firstUnencodableNetworkText("USEW", settings),
+            "The SSID holds bytes that code page UTF-8 could not read; enter it again");
+  settings.wifi.ssid = ansiToUtf8(std::vector<std::uint8_t>{0xEA, 0xB0, 0x80, 'A'});
+  EXPECT_EQ(firstUnencodableNetworkText("USEW", settings), std::nullopt);
+  const std::vector<std::uint8_t> payload = wifiSettingsWrite(settings).payload;
+  EXPECT_EQ(std::vector<std::uint8_t>(payload.begin() + 3, payload.end()),
+            concat(hex("04 08 EA B0 80 41"), "12345678"));
+}
+
+// CP949 holds every control character, so only this check keeps one off the wire: each text
+// field in turn, sent and not sent.
+TEST(NetworkWrite, ControlCharactersAreRefusedNamingTheField) {
+  struct Field {
+    std::string* (*text)(NetworkSettings&);
+    const char* label;
+    const char* sentBy;  // a capability code whose WRITE sends it
+  };
+  const Field fields[] = {
+      {[](NetworkSettings& s) { return &s.wifi.ssid; }, "SSID", "USSW"},
+      {[](NetworkSettings& s) { return &s.wifi.password; }, "Password", "USEW"},
+      {[](NetworkSettings& s) { return &s.bluetooth.deviceName; }, "Device name", "USEB"},
+      {[](NetworkSettings& s) { return &s.bluetooth.pinCode; }, "PIN-Code", "USSB"}};
+  for (const Field& field : fields) {
+    for (const auto& [control, code] :
+         {std::pair{std::string("A\0B", 3), "U+0000"}, std::pair{std::string("\tAB"), "U+0009"},
+          std::pair{std::string("AB\x1f"), "U+001F"}, std::pair{std::string("AB\x7f"), "U+007F"}}) {
+      NetworkSettings settings;
+      *field.text(settings) = control;
+      EXPECT_EQ(firstUnencodableNetworkText(field.sentBy, settings),
+                "The " + std::string(field.label) + " contains the control character " + code +
+                    ", which a printer text cannot hold");
+      EXPECT_EQ(firstUnencodableNetworkText("USE", settings), std::nullopt) << "not sent";
+    }
+  }
 }
 
 struct CapabilityCase {

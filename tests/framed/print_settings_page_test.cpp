@@ -10,6 +10,7 @@
 #include "framed/hex.h"
 #include "framed/page_fields.h"
 #include "framed/print_settings_page_ids.h"
+#include "framed/q470_harness.h"
 #include "support/fake_link.h"
 #include "ui/dialog_observer.h"
 #include "ui/headless/recording_message_boxes.h"
@@ -29,7 +30,8 @@ class PrintSettingsPageTest : public testing::Test {
 
   FakeLink link;
   RecordingMessageBoxes boxes;
-  PrintSettingsPage page{link, boxes};
+  test::TestQ470Window window;
+  PrintSettingsPage page{link, window, boxes};
   Dialog& d = page.dialog();
 };
 
@@ -132,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LengthClearedFallsBack", kBlackMarkLength, "", "300", true},
         EditCase{"LengthNumberThenLetterKeepsTheNumber", kBlackMarkLength, "75mm", "75", false},
         EditCase{"LengthBlanksAndSign", kBlackMarkLength, "  +60", "60", false},
+        // An integer is looked for in the first 63 characters only.
+        EditCase{"LengthDigitWithinTheFirst63", kBlackMarkLength,
+                 "                                                              5", "5", false},
+        EditCase{"LengthDigitBeyondTheFirst63FallsBack", kBlackMarkLength,
+                 "                                                               5", "300", true},
         EditCase{"WidthAcceptedAtOnce", kBlackMarkWidth, "7", "7", false},
         EditCase{"WidthSignWithoutDigits", kBlackMarkWidth, "-", "5", true},
         EditCase{"PrintAfterNegativeStaysAsTyped", kPrintAfterBlackMark, "-12", "-12", false},

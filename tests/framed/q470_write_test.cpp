@@ -62,6 +62,42 @@ TEST_F(Q470Write, AFailedWriteStopsTheRestAndIsLoggedInRed) {
   EXPECT_TRUE(h.messageBoxes.texts().empty());
 }
 
+// Whichever button, tab or answer sends it, a request the printer does not take is named in red.
+TEST(Q470Requests, EveryRequestThatFailsIsLoggedInRed) {
+  struct Case {
+    const char* name;
+    void (*send)(test::Q470Harness&);
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"READ", [](test::Q470Harness& h) { h.family.read(); }, "ReadModelName"},
+      {"Print Setting Page",
+       [](test::Q470Harness& h) {
+         h.family.printSettingsPage().dialog().userClick(print_page::kPrintSettingPageButton);
+       },
+       "PrintSettingPage"},
+      {"Print ASCII",
+       [](test::Q470Harness& h) {
+         h.family.printSettingsPage().dialog().userClick(print_page::kPrintAsciiButton);
+       },
+       "ASCII test line"},
+      {"network tab in view",
+       [](test::Q470Harness& h) {
+         h.link.session().capabilityCode = "USSB";
+         h.family.applyNetworkCapability();
+       },
+       "ReadBluetoothSettings"},
+  };
+  for (const Case& c : cases) {
+    test::Q470Harness h;
+    h.link.failWritesFrom(0);
+    c.send(h);
+    EXPECT_EQ(h.window.log(),
+              std::vector<std::string>{"0 Write failed: " + std::string(c.logged) + "\n"})
+        << c.name;
+  }
+}
+
 TEST_F(Q470Write, DisabledBlackMarkChecksNothing) {
   enterBlackMark("49", "2", "-13", "-24", "x");
   ASSERT_TRUE(printPage().userSelect(print_page::kBlackMarkMode, 0));

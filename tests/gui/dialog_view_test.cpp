@@ -398,12 +398,14 @@ TEST_F(DialogViewTest, TheLogWidgetKeepsTheNewestTextWithinTheLimit) {
   EXPECT_TRUE(shown.endsWith(QStringLiteral("가 newest\n")));
 }
 
-TEST_F(DialogViewTest, LogTextFromBeforeTheViewIsShown) {
+TEST_F(DialogViewTest, LogTextAndCaptionsFromBeforeTheViewAreShown) {
   Dialog earlier{everyKind()};
   earlier.appendRichText(kLog, 1, "a\n");
   earlier.appendRichText(kLog, 0, "b\n");
+  earlier.setText(kCheck, "Partial Cut");
   DialogView earlierView{earlier, {.image = {}, .richTextColours = kLogColours}};
   EXPECT_EQ(qobject_cast<QTextEdit*>(earlierView.controlWidget(kLog))->toPlainText(), "a\nb\n");
+  EXPECT_EQ(qobject_cast<QCheckBox*>(earlierView.controlWidget(kCheck))->text(), "Partial Cut");
 }
 
 TEST_F(DialogViewTest, PagesSitInTheTabControlBelowTheStrip) {

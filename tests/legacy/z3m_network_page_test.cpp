@@ -133,6 +133,7 @@ TEST(Z3MNetworkPage, WirelessModeWithoutAnItemLeavesNoSelection) {
   page.show(module(4));
   EXPECT_EQ(page.dialog().selection(kWirelessModeList), -1);
   EXPECT_EQ(page.dialog().text(kSsid), "shop");
+  EXPECT_EQ(page.dialog().selection(kAuthList), -1);  // only an access point has one
 }
 
 TEST(Z3MNetworkPage, EthernetInformationLeavesTheDhcpList) {

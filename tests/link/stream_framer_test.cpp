@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "codec/crc16.h"
+#include "sim/sample_answers.h"
 
 namespace z3mq {
 namespace {
@@ -33,13 +37,17 @@ Bytes legacy(std::uint8_t command, const Bytes& body) {
        {0x03, 0x04}});
 }
 
-// A framed answer; the checksum is never examined, so it is a fixed filler here.
+// A framed answer with its checksum.
 Bytes framed(const Bytes& payload, std::uint8_t linkKind = 0x02, std::uint16_t lengthHigh = 0) {
   const auto n = static_cast<std::uint16_t>(payload.size());
-  return cat({{0x1B, 0x1B, 0x45, 0x02, linkKind, 0x01, 0x03, static_cast<std::uint8_t>(n),
-               static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(lengthHigh),
-               static_cast<std::uint8_t>(lengthHigh >> 8), 0xAB, 0xCD},
-              payload});
+  Bytes frame = cat({{0x1B, 0x1B, 0x45, 0x02, linkKind, 0x01, 0x03, static_cast<std::uint8_t>(n),
+                      static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(lengthHigh),
+                      static_cast<std::uint8_t>(lengthHigh >> 8), 0x00, 0x00},
+                     payload});
+  const std::uint16_t crc = crc16Modbus(frame);
+  frame[11] = static_cast<std::uint8_t>(crc);
+  frame[12] = static_cast<std::uint8_t>(crc >> 8);
+  return frame;
 }
 
 Bytes aux(const std::string& text) {
@@ -106,20 +114,29 @@ std::vector<FramerCase> framerCases() {
   const Bytes highLength = framed({0x07, 0x08, 0x09}, 0x01, 0x0102);
   const Bytes fullFrame = framed(Bytes(StreamFramer::kCapacity - 13, 0x55));
   // An answer whose length bytes, read as a legacy N after a stray 01 02, ask for 6946 bytes.
-  const Bytes shortAnswer = {0x1B, 0x1B, 0x45, 0x02, 0x02, 0x01, 0x03, 0x02,
-                             0x00, 0x00, 0x00, 0xAB, 0xCD, 0x51, 0x52};
+  const Bytes shortAnswer = framed({0x51, 0x52});
+  // The same with a wrong checksum: alone, it is still an answer.
+  const Bytes wrongChecksum = {0x1B, 0x1B, 0x45, 0x02, 0x02, 0x01, 0x03, 0x02,
+                               0x00, 0x00, 0x00, 0xAB, 0xCD, 0x51, 0x52};
+  const Bytes identity = legacy(0x69, {0x00, 0x05, 'Z', '3', 'M', '-', 'P', 0x00});
+  const Bytes accepted = legacy(0x73, {0xFF, 0x06});
+  const Bytes statedLonger = {0x01, 0x02, 0x1E, 0x00, 0xFF, 0x03, 0x04};
+  // A menu answer whose N says two bytes more than its block holds; the block holds 03 04.
+  const Bytes menuWrongN = {0x01, 0x02, 0x0D, 0x00, 0x69, 0xFF, 0x09, 0x00, 0x03,
+                            0x04, 0x6B, 0x00, 0x26, 0x29, 0x00, 0x00, 0x03, 0x04};
+  const Bytes presenceShort = {0x01, 0x02, 0x00, 0x00, 0xFF, 0x03, 0x04};
   const Bytes overstatedN = {0x01, 0x02, 0x09, 0x00, 0x69, 0x00, 0x00, 0x03, 0x04};
   const Bytes presence = {0x01, 0x02, 0x01, 0x00, 0x69, 0xFF, 0x03, 0x04};
   return {
       {"LegacyStartInNoiseThenSilenceThenFrame",
-       {{0xEE, 0x01, 0x02}, kSilence, shortAnswer},
-       {{2, MessageKind::Framed, shortAnswer}}},
+       {{0xEE, 0x01, 0x02}, kSilence, shortAnswer, kSilence},
+       {{3, MessageKind::Framed, shortAnswer}}},
       {"AuxStartInNoiseThenSilenceThenFrame",
        {{0xEE, 0x37, 0x59}, kSilence, shortAnswer},
        {{2, MessageKind::Framed, shortAnswer}}},
       {"FramedStartInNoiseThenSilenceThenFrame",
-       {{0x1B, 0x1B, 0x45, 0x02, 0x02, 0xFF, 0x00}, kSilence, shortAnswer},
-       {{2, MessageKind::Framed, shortAnswer}}},
+       {{0x1B, 0x1B, 0x45, 0x02, 0x02, 0xFF, 0x00}, kSilence, shortAnswer, kSilence},
+       {{3, MessageKind::Framed, shortAnswer}}},
       {"LegacyStartInNoiseSwallowingFrameFoundAtSilence",
        {{0xEE, 0x01, 0x02}, shortAnswer, kSilence, info},
        {{2, MessageKind::Framed, shortAnswer}, {3, MessageKind::Legacy, info}}},
@@ -132,6 +149,46 @@ std::vector<FramerCase> framerCases() {
       {"LegacyWithOverstatedNDoesNotSwallowTheNextPacket",
        {overstatedN, presence},
        {{1, MessageKind::Legacy, overstatedN}, {1, MessageKind::Legacy, presence}}},
+      {"SilenceAfterACutFramedStartLeavesTheNextLegacyWhole",
+       {{0xEE, 0x1B, 0x1B, 0x45, 0x02}, kSilence, identity},
+       {{2, MessageKind::Legacy, identity}}},
+      {"FramedStartWithLengthPastCapacitySearchedFromItsSecondByte",
+       {cat({{0x1B, 0x1B, 0x45, 0x02, 0x02, 0xEE}, wrongChecksum}), kSilence},
+       {{0, MessageKind::Framed, wrongChecksum}}},
+      {"ConsistentPacketInsideAnUntrustedOneWins",
+       {cat({{0xEE, 0x01, 0x02, 0xAA, 0xBB}, accepted})},
+       {{0, MessageKind::Legacy, accepted}}},
+      {"PacketStatedLongerEndsAtItsTrailerBeforeTheNextPacket",
+       {cat({statedLonger, accepted}), kSilence},
+       {{1, MessageKind::Legacy, statedLonger}, {1, MessageKind::Legacy, accepted}}},
+      {"PacketStatedLongerEndsAtItsTrailerBeforeAReport",
+       {cat({statedLonger, report}), kSilence},
+       {{1, MessageKind::Legacy, statedLonger}, {1, MessageKind::AuxReport, report}}},
+      {"MenuAnswerWithWrongNKeepsItsBlock",
+       {cat({menuWrongN, presenceShort})},
+       {{0, MessageKind::Legacy, menuWrongN}, {0, MessageKind::Legacy, presenceShort}}},
+      {"ReportStartInNoiseEndsAtTheFramesControlByte",
+       {cat({{0xEE, 0x37, 0x59}, answer})},
+       {{0, MessageKind::Framed, answer}}},
+      {"LegacyAnswerPausedMidway",
+       {slice(identity, 0, 6), kSilence, slice(identity, 6, identity.size())},
+       {{2, MessageKind::Legacy, identity}}},
+      {"FramedAnswerPausedTwice",
+       {slice(answer, 0, 3), kSilence, slice(answer, 3, 11), kSilence,
+        slice(answer, 11, answer.size())},
+       {{4, MessageKind::Framed, answer}}},
+      {"MenuAnswerPausedRightAfterTheTrailerInItsBlock",
+       {slice(menuResponse, 0, 11), kSilence, slice(menuResponse, 11, menuResponse.size())},
+       {{2, MessageKind::Legacy, menuResponse}}},
+      {"StaleStartGivesWayToTheAnswerAfterTheSilence",
+       {{0xEE, 0x37, 0x59, 0x41}, kSilence, report},
+       {{2, MessageKind::AuxReport, report}}},
+      {"WrongChecksumAfterAStartInNoiseComesAtTheSilence",
+       {{0xEE, 0x01, 0x02}, wrongChecksum, kSilence, info},
+       {{2, MessageKind::Framed, wrongChecksum}, {3, MessageKind::Legacy, info}}},
+      {"ReportPastCapacityFindsTheStartThatDidNotFit",
+       {{0x37, 0x59}, Bytes(StreamFramer::kCapacity - 2, 'A'), info},
+       {{2, MessageKind::Legacy, info}}},
       {"SilenceInsideAStartForgetsIt",
        {{0x1B, 0x1B}, kSilence, info},
        {{2, MessageKind::Legacy, info}}},
@@ -233,6 +290,13 @@ class RandomStream {
     return bytes;
   }
 
+  // What a report holds: printable bytes (any code page) and field separators.
+  Bytes text(int count) {
+    Bytes bytes = this->bytes(count, 0x1F);
+    for (auto& b : bytes) b = b == 0x7F ? 0x1F : b;
+    return bytes;
+  }
+
   Message message(std::size_t longestFramedPayload) {
     switch (number(0, 2)) {
       case 0:
@@ -242,7 +306,7 @@ class RandomStream {
                 framed(bytes(number(0, static_cast<int>(longestFramedPayload))),
                        static_cast<std::uint8_t>(number(1, 2)))};
       default:
-        return {MessageKind::AuxReport, cat({{0x37, 0x59}, bytes(number(0, 20), 1), {0x00}})};
+        return {MessageKind::AuxReport, cat({{0x37, 0x59}, text(number(0, 20)), {0x00}})};
     }
   }
 
@@ -289,15 +353,20 @@ TEST(StreamFramer, RandomStreamsComeOutAsSent) {
   }
 }
 
-// Noise drawn from every byte value, start and end bytes included, comes before a silence; each
-// message sent after a silence must come out intact and in order, whatever the noise held.
-TEST(StreamFramer, EveryMessageAfterASilenceSurvivesAnyNoise) {
-  RandomStream random(20261212);
-  const std::vector<Bytes> starts = {{0x01, 0x02}, {0x37, 0x59}, {0x1B, 0x1B, 0x45, 0x02, 0x02}};
+// Answers as printers send them, in a stream where noise of every byte value with false starts of
+// every kind comes before a silence, or where the printer pauses inside an answer: each such
+// answer comes out intact and in order, whatever the noise held and wherever the pauses fell.
+// (Noise in the same read as an answer is counted by the recovery benchmark, not asserted.)
+TEST(StreamFramer, AnswersAfterASilenceOrPausedInsideComeOutIntact) {
+  std::mt19937 rng(20261213);
+  SampleAnswers answers(rng);
+  RandomStream random(20261213);
+  const std::vector<Bytes> starts = {
+      {0x01, 0x02}, {0x37, 0x59}, {0x1B, 0x1B, 0x45, 0x02, 0x01}, {0x1B, 0x1B, 0x45, 0x02, 0x02}};
   auto noise = [&]() {
-    Bytes bytes = random.bytes(random.number(0, 12));
-    if (random.number(0, 1) == 1) {
-      const Bytes& start = starts[static_cast<std::size_t>(random.number(0, 2))];
+    Bytes bytes = random.bytes(random.number(0, 8));
+    for (const Bytes& start : starts) {
+      if (random.number(0, 2) != 0) continue;
       bytes.insert(bytes.begin() + random.number(0, static_cast<int>(bytes.size())), start.begin(),
                    start.end());
     }
@@ -307,27 +376,40 @@ TEST(StreamFramer, EveryMessageAfterASilenceSurvivesAnyNoise) {
   StreamFramer framer;
   std::vector<Message> sent;
   std::vector<Message> received;
-  auto feedCut = [&](const Bytes& bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-      const std::size_t n =
-          std::min(bytes.size() - at, static_cast<std::size_t>(random.number(1, 64)));
-      for (Message& m : framer.feed(slice(bytes, at, at + n))) received.push_back(std::move(m));
+  auto keep = [&](std::vector<Message> messages) {
+    for (Message& m : messages) received.push_back(std::move(m));
+  };
+  auto feedCut = [&](const Bytes& bytes, std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at < to;) {
+      const std::size_t n = std::min(to - at, static_cast<std::size_t>(random.number(1, 64)));
+      keep(framer.feed(slice(bytes, at, at + n)));
       at += n;
     }
   };
-  auto silence = [&]() {
-    for (Message& m : framer.silence()) received.push_back(std::move(m));
-    EXPECT_FALSE(framer.gathering());
-  };
-  for (int i = 0; i < 500; ++i) {
-    feedCut(noise());
-    silence();
-    Message m = random.message(300);
-    feedCut(m.bytes);
+  for (int i = 0; i < 1500; ++i) {
+    Message m = i % 3 == 0 ? answers.q470() : i % 3 == 1 ? answers.z3m() : answers.report();
+    if (random.number(0, 1) == 0) {
+      const Bytes before = noise();
+      feedCut(before, 0, before.size());
+      keep(framer.silence());
+      feedCut(m.bytes, 0, m.bytes.size());
+    } else {
+      std::vector<std::size_t> cuts{0, m.bytes.size()};
+      for (int pauses = random.number(1, 3); pauses > 0; --pauses) {
+        cuts.push_back(
+            static_cast<std::size_t>(random.number(1, static_cast<int>(m.bytes.size()) - 1)));
+      }
+      std::sort(cuts.begin(), cuts.end());
+      for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+        if (c > 0) keep(framer.silence());
+        feedCut(m.bytes, cuts[c], cuts[c + 1]);
+      }
+    }
+    keep(framer.silence());
     sent.push_back(std::move(m));
   }
 
-  // Noise may add messages of its own; the sent ones must all be there, in order.
+  // Noise may add messages of its own; the answers must all be there, in order.
   std::size_t found = 0;
   for (const Message& m : received) {
     if (found < sent.size() && m.kind == sent[found].kind && m.bytes == sent[found].bytes) ++found;

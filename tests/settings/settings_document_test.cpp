@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framed/codec/network_capability.h"
@@ -138,6 +139,20 @@ TEST(Q470Document, ValuesOutsideTheListsRoundTripToTheWire) {
   EXPECT_EQ(q470DocumentJson(changed)["printing"]["Serial Settings"]["Baudrate"], "9600");
 }
 
+// A write sends every network group the printer has, so a document must hold each of them.
+TEST(Q470Document, EachNetworkGroupThePrinterHasMustBeThere) {
+  for (const auto& [code, group, name] : {std::tuple{"USE", &NetworkGroups::ethernet, "Ethernet"},
+                                          {"USSW", &NetworkGroups::wifi, "WIFI"},
+                                          {"USSB", &NetworkGroups::bluetooth, "Bluetooth"}}) {
+    Q470Document document = sampleQ470();
+    EXPECT_EQ(missingQ470NetworkGroup(document, code), std::nullopt);
+    document.networkGroups.*group = false;
+    EXPECT_EQ(
+        missingQ470NetworkGroup(document, code),
+        "network." + std::string(name) + " Info: missing; this printer (" + code + ") has it");
+  }
+}
+
 // Files written by 0.1.0 named the two switches by control id.
 TEST(Q470Document, WriteTakesTheOldSwitchNames) {
   Json json = q470DocumentJson(sampleQ470());
@@ -145,6 +160,18 @@ TEST(Q470Document, WriteTakesTheOldSwitchNames) {
   const auto switches = settingsToWrite(json).q470.printing.customSwitches;
   EXPECT_TRUE(switches[kSwitch1087]);
   EXPECT_FALSE(switches[kSwitch1086]);
+}
+
+// Auto Cut mode is the printer's to report, not the document's to set: whatever a document says
+// of it, even no item at all, the printer's value stays.
+TEST(Q470Document, AutoCutModeStaysThePrintersWhateverTheDocumentSays) {
+  Q470Document printer = sampleQ470();
+  printer.printing.autoCutMode = 1;
+  Json json = q470DocumentJson(printer);
+  for (const Json& value : {Json("No cut"), Json(nullptr)}) {
+    json["printing"]["Autocut & Sound"]["Auto Cut mode"] = value;
+    EXPECT_EQ(settingsToWrite(json, printer).q470.printing.autoCutMode, 1) << value;
+  }
 }
 
 TEST(Z3mDocument, MenuTextsComeFromTheMenuTablesAndReadBack) {
@@ -220,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"ItemOfAnotherList", "q470", "/printing/Printing system/Print density",
                     "Level 4 (100%)", "printing.Printing system.Print density"},
         InvalidCase{"ListWithoutSelection", "q470", "/printing/Font system/Codepage", nullptr,
-                    "printing.Font system.Codepage"},
+                    "printing.Font system.Codepage: no item selected"},
         InvalidCase{"ItemAsIndex", "q470", "/printing/Interface/USB mode", 1,
                     "printing.Interface.USB mode"},
         InvalidCase{"NumberAsText", "q470", "/printing/Black Mark/Black Mark Length", "300",
@@ -229,6 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "printing.Black Mark.BM Value"},
         InvalidCase{"NumberBeyond32Bits", "q470", "/printing/Black Mark/Black Mark Width",
                     4294967296LL, "printing.Black Mark.Black Mark Width"},
+        // Unsigned in the document, and cut to 32 bits it would be written as 3.
+        InvalidCase{"UnsignedNumberBeyond32Bits", "q470", "/printing/Black Mark/Black Mark Length",
+                    4294967299ULL, "printing.Black Mark.Black Mark Length"},
         // Cut to 32 bits, -4294967246 would be written as 50.
         InvalidCase{"NumberBelow32Bits", "q470", "/printing/Black Mark/Cut After Black Mark",
                     -4294967246LL, "printing.Black Mark.Cut After Black Mark"},
@@ -284,7 +314,7 @@ TEST(SettingsFamily, ADocumentForTheOtherFamilyIsRefused) {
 }
 
 // The Black Mark distances travel only while Black Mark is on: with it off they neither count as
-// a change nor go unmentioned.
+// a change nor go unmentioned. Black Mark Mode itself always counts.
 TEST(SettingsComparison, BlackMarkDistancesCountOnlyWhileBlackMarkIsOn) {
   Q470Document printer;
   printer.networkGroups = {true, false, false};
@@ -302,6 +332,13 @@ TEST(SettingsComparison, BlackMarkDistancesCountOnlyWhileBlackMarkIsOn) {
   const SettingsComparison on = compareSettings(held, settingsToWrite(wanted));
   EXPECT_EQ(on.differences.size(), 2U);
   EXPECT_TRUE(on.inactive.empty());
+
+  // Switching it off is a change of its own.
+  const SettingsComparison switchedOff =
+      compareSettings(q470DocumentJson(settingsToWrite(wanted).q470), settingsToWrite(held));
+  ASSERT_EQ(switchedOff.differences.size(), 1U);
+  EXPECT_EQ(differenceText(switchedOff.differences[0]),
+            "Printing / Black Mark / Black Mark Mode: Enable → Disable");
 }
 
 // What the printer only reports is part of the document; the custom switches go by their ids

@@ -96,7 +96,7 @@ TEST(Faults, GarbageGoesInFrontOfEveryMessageAndTheHostSkipsIt) {
 }
 
 // Noise holding each start sequence goes out on its own, a quiet moment before its message; the
-// host's framer resolves it at that silence and gets the message whole.
+// host's framer keeps it at that silence and gets the message whole, at the latest at the next.
 TEST(Faults, GarbageWithAPauseGoesOutOnItsOwnBeforeTheMessage) {
   for (const std::vector<std::uint8_t>& garbage : {std::vector<std::uint8_t>{0xEE, 0x01, 0x02},
                                                    {0x1B, 0x1B, 0x45, 0x02, 0x02},
@@ -113,7 +113,8 @@ TEST(Faults, GarbageWithAPauseGoesOutOnItsOwnBeforeTheMessage) {
     StreamFramer framer;
     framer.feed(garbage);
     framer.silence();
-    const auto messages = framer.feed(writes[0]);
+    auto messages = framer.feed(writes[0]);
+    for (Message& m : framer.silence()) messages.push_back(std::move(m));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].bytes, writes[0]);
     EXPECT_TRUE(printer.vanished());

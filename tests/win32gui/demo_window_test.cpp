@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <string>
 
 #include "app/program_options.h"
 #include "framed/network_page_ids.h"
@@ -133,6 +135,71 @@ TEST(Win32DemoWindow, SettingsSavedThroughTheSystemMenuLoadBackIntoThePage) {
   ::DeleteFileW(utf8ToWide(path).c_str());
 }
 
+// The face that stands behind a dialog's font name and the dialog base units it gives, as the
+// dialog manager computes them: what decides whether a page fits its tab.
+std::string fontReport(HWND dialog) {
+  HDC dc = ::GetDC(dialog);
+  const HGDIOBJ previous =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  ::GetTextFaceW(dc, LF_FACESIZE, face);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(dialog, dc);
+  RECT units{0, 0, 4, 8};
+  ::MapDialogRect(dialog, &units);
+  return wideToUtf8(face) + ", base units " + std::to_string(units.right) + "x" +
+         std::to_string(units.bottom);
+}
+
+// Every control of every page lies inside the tab control's pane, whatever faces stand behind
+// the templates' font names: the window grows to hold the pages. The suite runs again at 144 dpi.
+TEST(Win32DemoWindow, EveryControlOfEveryPageLiesInsideTheTabPane) {
+  DemoWindow demo(*simulatedPrinterModel("q470"));
+  HWND window = demo.frame->window();
+  HWND tabs = demo.control(kTabControl);
+  const auto expectPagesInside = [&](const char* when) {
+    RECT pane;
+    ::GetClientRect(tabs, &pane);
+    ::SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pane));
+    ::MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&pane), 2);
+    for (const auto& page : demo.frame->pageViews()) {
+      for (HWND child = ::GetWindow(page->window(), GW_CHILD); child != nullptr;
+           child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        ::GetWindowRect(child, &rect);
+        EXPECT_TRUE(rect.left >= pane.left && rect.top >= pane.top && rect.right <= pane.right &&
+                    rect.bottom <= pane.bottom)
+            << when << ": control " << ::GetDlgCtrlID(child) << " \"" << textOf(child)
+            << "\" of page " << page->dialog().layout().id << " at (" << rect.left << ","
+            << rect.top << ")-(" << rect.right << "," << rect.bottom << "), pane (" << pane.left
+            << "," << pane.top << ")-(" << pane.right << "," << pane.bottom << ")";
+      }
+    }
+  };
+  const UINT dpi = ::GetDpiForWindow(window);
+  std::cout << "at " << dpi << " dpi the window has " << fontReport(window) << "; a page has "
+            << fontReport(demo.pageView(Page::MenuSwitch).window()) << std::endl;
+  expectPagesInside("as made");
+
+  // Moved to a monitor of half as many dots again: Windows suggests the size, the window follows.
+  RECT suggested;
+  ::GetWindowRect(window, &suggested);
+  suggested.right = suggested.left + (suggested.right - suggested.left) * 3 / 2;
+  suggested.bottom = suggested.top + (suggested.bottom - suggested.top) * 3 / 2;
+  const UINT higher = dpi * 3 / 2;
+  ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(higher, higher),
+                 reinterpret_cast<LPARAM>(&suggested));
+  RECT now;
+  ::GetWindowRect(window, &now);
+  EXPECT_GE(now.right - now.left, suggested.right - suggested.left);
+  expectPagesInside("after the dpi changed");
+  LOGFONTW label{};
+  ::GetObjectW(
+      reinterpret_cast<HFONT>(::SendMessageW(demo.control(kDeviceLabel), WM_GETFONT, 0, 0)),
+      sizeof label, &label);
+  EXPECT_EQ(label.lfHeight, ::MulDiv(40, static_cast<int>(higher), 96));
+}
+
 TEST(Win32DemoWindow, AboutStandsLastInTheSystemMenuAndEnterOrEscapeCloseNothing) {
   DemoWindow demo(*simulatedPrinterModel("q470"));
   HWND window = demo.frame->window();
@@ -168,6 +235,28 @@ TEST(Win32DemoWindow, AboutStandsLastInTheSystemMenuAndEnterOrEscapeCloseNothing
     for (HWND target : {window, demo.control(kSearchButton)}) {
       MSG message{target, WM_KEYDOWN, key, 0, 0, {}};
       demo.frame->dispatch(message);
+    }
+  }
+  EXPECT_TRUE(::IsWindow(window));
+  EXPECT_FALSE(demo.closed);
+
+  // An open drop-down list takes them: Enter confirms what the arrow keys chose, Escape closes it.
+  ASSERT_TRUE(demo.serveUntil([&] { return demo.connected(); }));
+  HWND list = demo.control(Page::Q470Printing, print_page::kBlackMarkMode);
+  const LRESULT before = ::SendMessageW(list, CB_GETCURSEL, 0, 0);
+  const auto press = [&](WPARAM key) {
+    MSG message{list, WM_KEYDOWN, key, 0, 0, {}};
+    demo.frame->dispatch(message);
+  };
+  for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+    ::SetFocus(list);
+    ::SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0));
+    if (key == VK_RETURN) press(before == 0 ? VK_DOWN : VK_UP);
+    press(key);
+    EXPECT_FALSE(::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0)) << key;
+    if (key == VK_RETURN) {
+      EXPECT_NE(::SendMessageW(list, CB_GETCURSEL, 0, 0), before);
     }
   }
   EXPECT_TRUE(::IsWindow(window));

@@ -9,17 +9,21 @@ namespace {
 
 struct RangeCheck {
   std::int32_t BlackMarkValues::*value;
-  std::int32_t low;
-  std::int32_t high;
-  std::string_view message;
+  FieldCheckFailure failure;
 };
 
+constexpr std::string_view kGroup = "Black Mark";
 constexpr std::array kChecks{
-    RangeCheck{&BlackMarkValues::lengthMm, 50, 500, "Check the range 50 ~ 500mm"},
-    RangeCheck{&BlackMarkValues::widthMm, 3, 30, "Check the range 3 ~ 30mm"},
-    RangeCheck{&BlackMarkValues::printAfterMm, -12, 500, "Check the range -12 ~ 500mm"},
-    RangeCheck{&BlackMarkValues::cutAfterMm, -23, 500, "Check the range -23 ~ 500mm"},
-    RangeCheck{&BlackMarkValues::level, 30, 210, "Check the level 30 ~ 210"},
+    RangeCheck{&BlackMarkValues::lengthMm,
+               {"Check the range 50 ~ 500mm", kGroup, "Black Mark Length", 50, 500, "mm"}},
+    RangeCheck{&BlackMarkValues::widthMm,
+               {"Check the range 3 ~ 30mm", kGroup, "Black Mark Width", 3, 30, "mm"}},
+    RangeCheck{&BlackMarkValues::printAfterMm,
+               {"Check the range -12 ~ 500mm", kGroup, "Print After Black Mark", -12, 500, "mm"}},
+    RangeCheck{&BlackMarkValues::cutAfterMm,
+               {"Check the range -23 ~ 500mm", kGroup, "Cut After Black Mark", -23, 500, "mm"}},
+    RangeCheck{&BlackMarkValues::level,
+               {"Check the level 30 ~ 210", kGroup, "BM Value", 30, 210, ""}},
 };
 
 }  // namespace
@@ -30,14 +34,20 @@ BlackMarkValues blackMarkValuesOf(const PrintSettings& settings) {
           leadingInteger(settings.bmValue)};
 }
 
-std::optional<std::string_view> blackMarkCheckFailure(const PrintSettings& settings) {
+std::optional<FieldCheckFailure> blackMarkFieldFailure(const PrintSettings& settings) {
   if (settings.blackMarkMode == 0) return std::nullopt;
   const BlackMarkValues values = blackMarkValuesOf(settings);
   for (const RangeCheck& check : kChecks) {
     const std::int32_t value = values.*check.value;
-    if (value < check.low || value > check.high) return check.message;
+    if (value < check.failure.low || value > check.failure.high) return check.failure;
   }
   return std::nullopt;
+}
+
+std::optional<std::string_view> blackMarkCheckFailure(const PrintSettings& settings) {
+  const auto failure = blackMarkFieldFailure(settings);
+  if (!failure) return std::nullopt;
+  return failure->message;
 }
 
 }  // namespace z3mq

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "framed/codec/field_check.h"
 #include "framed/codec/print_settings.h"
 
 namespace z3mq {
@@ -31,8 +32,10 @@ struct BlackMarkValues {
 };
 BlackMarkValues blackMarkValuesOf(const PrintSettings& settings);
 
-// Checked before writing, and only when Black Mark Mode is not index 0: the message of the
-// first value out of its range, or nullopt when all pass.
+// Checked before writing, and only when Black Mark Mode is not index 0: the first value out of
+// its range, or nullopt when all pass.
+std::optional<FieldCheckFailure> blackMarkFieldFailure(const PrintSettings& settings);
+// The same, as the window's message alone.
 std::optional<std::string_view> blackMarkCheckFailure(const PrintSettings& settings);
 
 }  // namespace z3mq

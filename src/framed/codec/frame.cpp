@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framed/codec/crc16.h"
+#include "codec/crc16.h"
 #include "framed/codec/payload_bytes.h"
 
 namespace z3mq {

@@ -10,47 +10,58 @@
 namespace z3mq {
 namespace {
 
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
 struct LengthCheck {
   const std::string& (*text)(const NetworkSettings&);
-  std::size_t low;
-  std::size_t high;
-  std::string_view message;
+  FieldCheckFailure failure;
 
   bool fails(const NetworkSettings& settings) const {
     const std::size_t length = utf16Length(text(settings));
-    return length < low || length > high;
+    return length < static_cast<std::size_t>(failure.low) ||
+           length > static_cast<std::size_t>(failure.high);
   }
 };
 
 constexpr LengthCheck kSsid{
-    [](const NetworkSettings& s) -> const std::string& { return s.wifi.ssid; }, 1, 32,
-    "Please check the number of characters in the SSID"};
+    [](const NetworkSettings& s) -> const std::string& { return s.wifi.ssid; },
+    {"Please check the number of characters in the SSID", "WIFI Info", "SSID", 1, 32,
+     "characters"}};
 constexpr LengthCheck kPassword{
-    [](const NetworkSettings& s) -> const std::string& { return s.wifi.password; }, 8, 63,
-    "Please check the number of characters in the Password"};
+    [](const NetworkSettings& s) -> const std::string& { return s.wifi.password; },
+    {"Please check the number of characters in the Password", "WIFI Info", "Password", 8, 63,
+     "characters"}};
 constexpr LengthCheck kDeviceName{
-    [](const NetworkSettings& s) -> const std::string& { return s.bluetooth.deviceName; }, 1, 20,
-    "Please check the number of characters in the Device name"};
+    [](const NetworkSettings& s) -> const std::string& { return s.bluetooth.deviceName; },
+    {"Please check the number of characters in the Device name", "Bluetooth Info", "Device name", 1,
+     20, "characters"}};
 constexpr LengthCheck kPinCode{
-    [](const NetworkSettings& s) -> const std::string& { return s.bluetooth.pinCode; }, 4, 8,
-    "Please check the number of characters in the PIN code"};
+    [](const NetworkSettings& s) -> const std::string& { return s.bluetooth.pinCode; },
+    {"Please check the number of characters in the PIN code", "Bluetooth Info", "PIN-Code", 4, 8,
+     "characters"}};
 
 constexpr std::array kWriteOrder{kSsid, kPassword, kDeviceName, kPinCode};
 constexpr std::array kDeviceNameCheckOrder{kDeviceName, kPinCode, kSsid, kPassword};
 
 }  // namespace
 
-std::optional<std::string_view> firstNetworkLengthFailure(const NetworkSettings& settings) {
+std::optional<FieldCheckFailure> firstNetworkLengthFieldFailure(const NetworkSettings& settings) {
   for (const LengthCheck& check : kWriteOrder) {
-    if (check.fails(settings)) return check.message;
+    if (check.fails(settings)) return check.failure;
   }
   return std::nullopt;
+}
+
+std::optional<std::string_view> firstNetworkLengthFailure(const NetworkSettings& settings) {
+  const auto failure = firstNetworkLengthFieldFailure(settings);
+  if (!failure) return std::nullopt;
+  return failure->message;
 }
 
 std::vector<std::string_view> deviceNameCheckFailures(const NetworkSettings& settings) {
   std::vector<std::string_view> messages;
   for (const LengthCheck& check : kDeviceNameCheckOrder) {
-    if (check.fails(settings)) messages.push_back(check.message);
+    if (check.fails(settings)) messages.push_back(check.failure.message);
   }
   return messages;
 }
@@ -67,7 +78,19 @@ std::optional<std::string> firstUnencodableNetworkText(std::string_view capabili
                            Text{groups.wifi, "Password", settings.wifi.password},
                            Text{groups.bluetooth, "Device name", settings.bluetooth.deviceName},
                            Text{groups.bluetooth, "PIN-Code", settings.bluetooth.pinCode}}) {
-    if (text.sent && !utf8ToAnsi(text.value)) {
+    if (!text.sent) continue;
+    // A text read with bytes the code page could not decode holds U+FFFD in their place; in a
+    // code page that can hold U+FFFD itself (UTF-8, GB18030) writing it back would replace the
+    // printer's bytes with it.
+    if (text.value.find(kReplacementCharacter) != std::string_view::npos) {
+      return "The " + std::string(text.label) + " holds bytes that code page " +
+             printerCodePageName() + " could not read; enter it again";
+    }
+    if (const auto control = firstControlCharacter(text.value)) {
+      return "The " + std::string(text.label) + " contains the control character " + *control +
+             ", which a printer text cannot hold";
+    }
+    if (!utf8ToAnsi(text.value)) {
       return "The " + std::string(text.label) + " contains a character that code page " +
              printerCodePageName() + " cannot hold";
     }

@@ -98,17 +98,22 @@ int menuItemOfValue(const MenuListField& field, int value) {
   return hasItem(field, value) ? value : kNoSelection;
 }
 
+MenuBlock coveredMenuBits() {
+  MenuBlock covered{};
+  for (const MenuListField& field : kMenuListFields) covered[field.byte] |= fieldMask(field);
+  for (std::size_t i = 0; i < kMenuCheckCount; ++i) covered[kMenuCheckByte] |= checkMask(i);
+  return covered;
+}
+
 MenuBlock menuBlockToWrite(const MenuSelections& selections, const MenuBlock& base) {
   MenuBlock block = encodeMenuBlock(selections).block;
-  MenuBlock covered{};
   for (std::size_t i = 0; i < kMenuListFields.size(); ++i) {
     const MenuListField& field = kMenuListFields[i];
-    covered[field.byte] |= fieldMask(field);
     if (hasItem(field, selections.lists[i])) continue;
     block[field.byte] = static_cast<std::uint8_t>((block[field.byte] & ~fieldMask(field)) |
                                                   (base[field.byte] & fieldMask(field)));
   }
-  for (std::size_t i = 0; i < kMenuCheckCount; ++i) covered[kMenuCheckByte] |= checkMask(i);
+  const MenuBlock covered = coveredMenuBits();
   for (std::size_t byte = 0; byte < block.size(); ++byte) {
     block[byte] = static_cast<std::uint8_t>(block[byte] | (base[byte] & ~covered[byte]));
   }

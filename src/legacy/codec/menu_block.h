@@ -46,6 +46,9 @@ MenuEncoding encodeMenuBlock(const MenuSelections& selections);
 // covers, as `base` holds it. The check boxes as selected.
 MenuBlock menuBlockToWrite(const MenuSelections& selections, const MenuBlock& base);
 
+// The bits some list or check box of the menu page sets.
+MenuBlock coveredMenuBits();
+
 // The value a list's bits hold in a block (for the code page list: the page number).
 int menuFieldValue(const MenuBlock& block, const MenuListField& field);
 // The index of the list item for a field value, or kNoSelection when the list has none.

@@ -19,10 +19,31 @@ std::optional<std::uint32_t> codeOf(udev_device* device) {
   return {};
 }
 
-DeviceEvent eventOf(std::uint32_t code, udev_device* usbDevice, const std::optional<UsbIds>& ids) {
+std::string devpathOf(udev_device* device) {
+  const char* devpath = udev_device_get_devpath(device);
+  return devpath != nullptr ? devpath : "";
+}
+
+std::string interfaceNameOf(udev_device* usbDevice, const std::optional<UsbIds>& ids) {
+  return usbInterfaceName(ids->vendorId, ids->productId, usbInstanceOf(usbDevice));
+}
+
+}  // namespace
+
+DeviceEvent HotplugMonitor::namedEvent(std::uint32_t code, udev_device* usbDevice,
+                                       const std::optional<UsbIds>& ids) {
   DeviceEvent event{code, {}};
-  if (ids)
-    event.interfaceName = usbInterfaceName(ids->vendorId, ids->productId, usbInstanceOf(usbDevice));
+  if (!ids) return event;
+  const std::string devpath = devpathOf(usbDevice);
+  if (code == device_event::kArrival) {
+    event.interfaceName = interfaceNameOf(usbDevice, ids);
+    names_[devpath] = *event.interfaceName;
+  } else if (const auto known = names_.find(devpath); known != names_.end()) {
+    event.interfaceName = known->second;
+    names_.erase(known);
+  } else {
+    event.interfaceName = interfaceNameOf(usbDevice, ids);
+  }
   return event;
 }
 
@@ -31,15 +52,18 @@ DeviceEvent eventOf(std::uint32_t code, udev_device* usbDevice, const std::optio
 // Its usb_device's own add comes earlier and is passed over. Removal comes from the usb_device,
 // whose event always carries the ids; the node's removal is passed over, so it comes once.
 // Any other USB device comes and goes with its usb_device.
-std::optional<DeviceEvent> eventOf(udev_device* device) {
+std::optional<DeviceEvent> HotplugMonitor::eventOf(udev_device* device) {
   const auto code = codeOf(device);
   if (!code) return {};
   const std::string_view subsystem =
       udev_device_get_subsystem(device) ? udev_device_get_subsystem(device) : "";
   if (subsystem == "usb") {
     const auto ids = usbIdsOf(device);
-    if (*code == device_event::kArrival && isPrinter(ids)) return {};
-    return eventOf(*code, device, ids);
+    if (*code == device_event::kArrival && isPrinter(ids)) {
+      names_[devpathOf(device)] = interfaceNameOf(device, ids);
+      return {};
+    }
+    return namedEvent(*code, device, ids);
   }
   if (*code != device_event::kArrival) return {};
   udev_device* usbDevice =
@@ -47,10 +71,8 @@ std::optional<DeviceEvent> eventOf(udev_device* device) {
   if (usbDevice == nullptr) return {};
   const auto ids = usbIdsOf(usbDevice);
   if (!isPrinter(ids)) return {};
-  return eventOf(*code, usbDevice, ids);
+  return namedEvent(*code, usbDevice, ids);
 }
-
-}  // namespace
 
 HotplugMonitor::HotplugMonitor() : context_(udev_new()) {
   if (!context_) return;
@@ -63,6 +85,22 @@ HotplugMonitor::HotplugMonitor() : context_(udev_new()) {
     return;
   }
   monitor_ = std::move(monitor);
+  // The devices already present leave under the names they have now.
+  UdevPtr<udev_enumerate> present(udev_enumerate_new(context_.get()));
+  if (!present || udev_enumerate_add_match_subsystem(present.get(), "usb") < 0 ||
+      udev_enumerate_add_match_property(present.get(), "DEVTYPE", "usb_device") < 0 ||
+      udev_enumerate_scan_devices(present.get()) < 0) {
+    return;
+  }
+  udev_list_entry* entry;
+  udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(present.get())) {
+    UdevPtr<udev_device> usbDevice(
+        udev_device_new_from_syspath(context_.get(), udev_list_entry_get_name(entry)));
+    if (!usbDevice) continue;
+    if (const auto ids = usbIdsOf(usbDevice.get())) {
+      names_[devpathOf(usbDevice.get())] = interfaceNameOf(usbDevice.get(), ids);
+    }
+  }
 }
 
 int HotplugMonitor::fd() const {

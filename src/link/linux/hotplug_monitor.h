@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "link/device_event.h"
@@ -21,12 +23,20 @@ class HotplugMonitor {
   // The arrivals (kArrival) and removals (kRemoveComplete) received since the last call, with
   // Windows-style interface names built from the ids of the USB device; other actions are
   // skipped. One arrival and one removal per device: a printer arrives with its node, leaves
-  // with its USB device.
+  // with its USB device, under the name it arrived with.
   std::vector<DeviceEvent> drain();
 
  private:
+  std::optional<DeviceEvent> eventOf(udev_device* device);
+  DeviceEvent namedEvent(std::uint32_t code, udev_device* usbDevice,
+                         const std::optional<UsbIds>& ids);
+
   UdevPtr<udev> context_;
   UdevPtr<udev_monitor> monitor_;
+  // The interface name of each USB device present, by its device path: a removal's event no
+  // longer carries the serial number and sysfs is gone by then, so the name is built while the
+  // device is there (at arrival, or when the monitor starts) and used again at removal.
+  std::map<std::string, std::string> names_;
 };
 
 }  // namespace z3mq

@@ -46,24 +46,14 @@ InterruptWait::~InterruptWait() {
 }
 
 bool InterruptWait::waitReadable(int fd) {
-  return wait(fd, -1) == Outcome::Readable;
-}
-
-InterruptWait::Outcome InterruptWait::waitReadableFor(int fd, std::chrono::milliseconds timeout) {
-  return wait(fd, static_cast<int>(timeout.count()));
-}
-
-InterruptWait::Outcome InterruptWait::wait(int fd, int timeoutMs) {
   pollfd fds[2] = {{readEnd_.get(), POLLIN, 0}, {fd, POLLIN, 0}};
   while (true) {
-    const int ready = ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs);
-    if (ready < 0) {
+    if (::poll(fds, fd >= 0 ? 2 : 1, -1) < 0) {
       if (errno == EINTR) continue;
-      return Outcome::Interrupted;
+      return false;
     }
-    if (ready == 0) return Outcome::TimedOut;
-    if (fds[0].revents != 0) return Outcome::Interrupted;
-    if (fds[1].revents != 0) return Outcome::Readable;
+    if (fds[0].revents != 0) return false;
+    if (fds[1].revents != 0) return true;
   }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-
 #include "link/linux/unique_fd.h"
 
 namespace z3mq {
@@ -18,13 +16,7 @@ class InterruptWait {
   // True when fd is readable, false once a signal has come. fd < 0 waits for the signal only.
   bool waitReadable(int fd);
 
-  enum class Outcome { Readable, TimedOut, Interrupted };
-  // The same, giving up after the timeout.
-  Outcome waitReadableFor(int fd, std::chrono::milliseconds timeout);
-
  private:
-  Outcome wait(int fd, int timeoutMs);
-
   UniqueFd readEnd_;
 };
 

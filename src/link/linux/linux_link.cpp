@@ -29,7 +29,7 @@ int LinuxLink::open() {
     session().deviceModel = fixedModel_;
     return openPath(fixedPath_, fixedModel_->family, fixedModel_->linkKind);
   }
-  UniqueFd device = findUsbPrinter(session(), diagnostics_);
+  NodeFd device = findUsbPrinter(session(), diagnostics_);
   // Without a printer found now, a path recorded earlier is not reopened: on Linux a node name
   // is reused by whatever device comes next.
   if (!device.valid()) return 0;
@@ -41,14 +41,14 @@ int LinuxLink::open() {
 int LinuxLink::openPath(const std::string& path, PrinterFamily family, LinkKind linkKind) {
   if (session().opened) return 1;
   session().devicePath = path;
-  UniqueFd device = openPrinterNode(path, diagnostics_);
+  NodeFd device = openPrinterNode(path, diagnostics_);
   if (!device.valid()) return 0;
   session().family = family;
   session().linkKind = linkKind;
   return start(std::move(device));
 }
 
-int LinuxLink::start(UniqueFd device) {
+int LinuxLink::start(NodeFd device) {
   ending_.joinEnded();
   framer_.reset();
   auto worker =
@@ -73,7 +73,7 @@ int LinuxLink::close() {
   ending_.retire(std::move(worker_), sink());
   {
     std::lock_guard lock(portMutex_);
-    port_.reset();
+    closePrinterNode(port_);
   }
   session().opened = 0;
   return 0;

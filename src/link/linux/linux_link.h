@@ -8,6 +8,7 @@
 #include "link/device_link.h"
 #include "link/diagnostics.h"
 #include "link/linux/device_io.h"
+#include "link/linux/device_node.h"
 #include "link/linux/receive_worker.h"
 #include "link/linux/unique_fd.h"
 #include "link/receiving.h"
@@ -41,11 +42,11 @@ class LinuxLink final : public DeviceLink {
   void setDeviceIo(DeviceIo& io) { io_ = &io; }
 
  private:
-  int start(UniqueFd device);
+  int start(NodeFd device);
 
   const Diagnostics diagnostics_;
   mutable std::mutex portMutex_;  // writers against close
-  UniqueFd port_;
+  NodeFd port_;
   StreamFramer framer_;
   std::unique_ptr<ReceiveWorker> worker_;
   EndingWorkers ending_;

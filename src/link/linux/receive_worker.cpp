@@ -18,7 +18,7 @@ ReceiveWorker::ReceiveWorker(int deviceFd, PrinterSession& session, StreamFramer
       deviceFd_(deviceFd),
       deviceIsTty_(::isatty(deviceFd) == 1),
       session_(session),
-      framer_(framer),
+      silence_(framer),
       diagnostics_(std::move(diagnostics)),
       io_(io),
       wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -28,9 +28,15 @@ ReceiveWorker::~ReceiveWorker() {
 }
 
 int ReceiveWorker::pollTimeout() const {
-  if (backingOff_) return static_cast<int>(backOff_.count());
-  if (framer_.gathering()) return static_cast<int>(kSilence.count());
-  return -1;
+  const auto now = SilenceWatch::Clock::now();
+  auto timeout = silence_.timeLeft(now);
+  if (backingOff_) {
+    const auto backOffLeft =
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(backOffEnds_ - now),
+                 std::chrono::milliseconds{0});
+    timeout = timeout ? std::min(*timeout, backOffLeft) : backOffLeft;
+  }
+  return timeout ? static_cast<int>(timeout->count()) : -1;
 }
 
 int ReceiveWorker::step() {
@@ -45,11 +51,10 @@ int ReceiveWorker::step() {
     [[maybe_unused]] const ssize_t drained = ::read(wakeFd_.get(), &count, sizeof count);
   }
   if (ready == 0) {
-    if (backingOff_) {
-      backingOff_ = false;
-    } else if (framer_.gathering()) {
-      deliver(framer_.silence());
-    }
+    // Either time-out may have passed: the back-off's or the silence's.
+    const auto now = SilenceWatch::Clock::now();
+    if (backingOff_ && now >= backOffEnds_) backingOff_ = false;
+    deliver(silence_.expire(now));
     return 0;
   }
   if (fds[1].revents != 0) readDevice(fds[1].revents);
@@ -63,7 +68,8 @@ void ReceiveWorker::readDevice(short events) {
   session_.responsePending = 0;
   if (n > 0) {
     backOff_ = std::chrono::milliseconds{0};
-    deliver(framer_.feed(std::span(chunk.data(), static_cast<std::size_t>(n))));
+    deliver(silence_.feed(std::span(chunk.data(), static_cast<std::size_t>(n)),
+                          SilenceWatch::Clock::now()));
     return;
   }
   if (hungUp(events, n, error)) {
@@ -74,6 +80,7 @@ void ReceiveWorker::readDevice(short events) {
   if (n == 0 || error == EAGAIN || error == EINTR) return;
   backOff_ = std::clamp(backOff_ * 2, kFirstBackOff, kLongestBackOff);
   backingOff_ = true;
+  backOffEnds_ = SilenceWatch::Clock::now() + backOff_;
 }
 
 bool ReceiveWorker::hungUp(short events, ssize_t n, int error) const {

@@ -7,15 +7,16 @@
 #include "link/message.h"
 #include "link/receiving.h"
 #include "link/session.h"
+#include "link/silence_watch.h"
 #include "link/stream_framer.h"
 
 namespace z3mq {
 
 // The receive worker of an open channel. Each step sleeps in poll on the device and a wake-up
-// eventfd, with no time-out while nothing is being gathered, so a silent printer costs no
-// wake-ups; whatever has arrived is read, fed to the framer and every complete message is handed
-// to the sink, which may wait for the UI thread. Data is read whenever it arrives, on either
-// link kind.
+// eventfd, with a time-out only while the silence rule (link/silence_watch.h) or a back-off asks
+// for one, so a silent printer costs no wake-ups; whatever has arrived is read, fed to the framer
+// and every complete message is handed to the sink, which may wait for the UI thread. Data is
+// read whenever it arrives, on either link kind.
 //
 // A failed read counts as an empty one: the worker reads on after a back-off that grows with
 // each failure in a row. Only a hang-up ends reading: it is reported once through diagnostics
@@ -54,7 +55,7 @@ class ReceiveWorker final : public ReceivingWorker {
   const int deviceFd_;
   const bool deviceIsTty_;
   PrinterSession& session_;
-  StreamFramer& framer_;
+  SilenceWatch silence_;
   const Diagnostics diagnostics_;
   DeviceIo& io_;
   UniqueFd wakeFd_;
@@ -63,6 +64,7 @@ class ReceiveWorker final : public ReceivingWorker {
   bool deviceGone_ = false;
   std::chrono::milliseconds backOff_{0};
   bool backingOff_ = false;
+  SilenceWatch::Clock::time_point backOffEnds_{};
 };
 
 }  // namespace z3mq

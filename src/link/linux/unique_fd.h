@@ -6,27 +6,34 @@
 
 namespace z3mq {
 
-// Owns a file descriptor and closes it once.
-class UniqueFd {
+struct CloseFd {
+  void operator()(int fd) const { ::close(fd); }
+};
+
+// Owns a file descriptor and closes it once, with Close.
+template <typename Close>
+class BasicFd {
  public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
+  BasicFd() = default;
+  explicit BasicFd(int fd) : fd_(fd) {}
+  BasicFd(BasicFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  BasicFd& operator=(BasicFd&& other) noexcept {
     if (this != &other) reset(std::exchange(other.fd_, -1));
     return *this;
   }
-  ~UniqueFd() { reset(); }
+  ~BasicFd() { reset(); }
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
   void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) Close{}(fd_);
     fd_ = fd;
   }
 
  private:
   int fd_ = -1;
 };
+
+using UniqueFd = BasicFd<CloseFd>;
 
 }  // namespace z3mq

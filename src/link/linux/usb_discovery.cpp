@@ -51,11 +51,11 @@ std::string_view linkKindRuleText() {
   return "cdc, usb for /dev/usb/ and lp nodes";
 }
 
-UniqueFd findUsbPrinter(PrinterSession& session, const Diagnostics& diagnostics) {
+NodeFd findUsbPrinter(PrinterSession& session, const Diagnostics& diagnostics) {
   for (const DiscoveredPrinter& printer : enumerateUsbPrinters()) {
     session.devicePath = printer.nodePath;
     session.deviceModel = printer.model;
-    if (UniqueFd fd = openPrinterNode(printer.nodePath, diagnostics); fd.valid()) return fd;
+    if (NodeFd fd = openPrinterNode(printer.nodePath, diagnostics); fd.valid()) return fd;
   }
   return {};
 }

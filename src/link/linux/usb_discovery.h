@@ -6,7 +6,7 @@
 
 #include "link/device_link.h"
 #include "link/diagnostics.h"
-#include "link/linux/unique_fd.h"
+#include "link/linux/device_node.h"
 #include "link/printer_models.h"
 #include "link/session.h"
 
@@ -18,6 +18,6 @@ namespace z3mq {
 // Tries the known printers in enumeration order and returns the first that opens exclusively.
 // Records each one's node path and model in the session before trying it, so that they name the
 // last printer tried even when none opens; leaves them as they were when none is present.
-UniqueFd findUsbPrinter(PrinterSession& session, const Diagnostics& diagnostics);
+NodeFd findUsbPrinter(PrinterSession& session, const Diagnostics& diagnostics);
 
 }  // namespace z3mq

@@ -22,6 +22,14 @@ UniqueHandle openOverlapped(const std::string& path, const Diagnostics& diagnost
     diagnostics("cannot open " + path + ": " +
                 (busy ? std::string("in use by another program") : systemErrorText(error)));
   }
+  // A file on a disk (a document given to --device by mistake) never gets a printer's bytes.
+  if (port.valid() && ::GetFileType(port.get()) == FILE_TYPE_DISK) {
+    if (diagnostics) {
+      diagnostics("cannot open " + path +
+                  ": it is a file on a disk, not a printer's device (such as COM3)");
+    }
+    return UniqueHandle();
+  }
   return port;
 }
 

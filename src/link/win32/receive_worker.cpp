@@ -11,29 +11,16 @@ namespace {
 constexpr DWORD kFirstPauseMs = 10;
 constexpr DWORD kLongestPauseMs = 1000;
 
-// Errors with which a read says that the device is no longer there (unplugged, driver gone).
-bool deviceHasGone(DWORD error) {
-  switch (error) {
-    case ERROR_DEVICE_NOT_CONNECTED:
-    case ERROR_DEV_NOT_EXIST:
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_INVALID_HANDLE:
-    case ERROR_BAD_COMMAND:
-    case ERROR_BROKEN_PIPE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
-Win32ReceiveWorker::Win32ReceiveWorker(HANDLE port, PrinterSession& session, StreamFramer& framer,
-                                       MessageSink* sink, Diagnostics diagnostics)
+Win32ReceiveWorker::Win32ReceiveWorker(HANDLE port, HANDLE requestSent, PrinterSession& session,
+                                       StreamFramer& framer, MessageSink* sink,
+                                       Diagnostics diagnostics)
     : ReceivingWorker(kStopTimeout, diagnostics, sink),
       port_(port),
+      requestSent_(requestSent),
       session_(session),
-      framer_(framer),
+      silence_(framer),
       diagnostics_(std::move(diagnostics)),
       wakeEvent_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       readDone_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -58,23 +45,26 @@ int Win32ReceiveWorker::step() {
     return 0;
   }
   if (!reading_ && pauseMs_ > 0) {
-    ::WaitForSingleObject(wakeEvent_.get(), std::exchange(pauseMs_, 0));
+    pause();
+    deliver(silence_.expire(SilenceWatch::Clock::now()));
     return 0;
   }
   if (!reading_) startRead();
   if (!reading_) return 0;
   const std::array<HANDLE, 2> events{wakeEvent_.get(), readDone_.get()};
-  // Only a message being gathered arms a time-out: a silent printer costs no wake-ups.
-  const DWORD timeoutMs =
-      framer_.gathering() ? static_cast<DWORD>(StreamFramer::kSilence.count()) : INFINITE;
-  const DWORD woken = ::WaitForMultipleObjects(2, events.data(), FALSE, timeoutMs);
+  const DWORD woken = ::WaitForMultipleObjects(2, events.data(), FALSE, silenceTimeout());
   if (woken == WAIT_OBJECT_0 + 1) {
     finishRead();
   } else if (woken == WAIT_TIMEOUT) {
-    // The read stays outstanding; what was gathered is resolved so later messages get through.
-    deliver(framer_.silence());
+    // The read stays outstanding; what is held is resolved so later messages get through.
+    deliver(silence_.expire(SilenceWatch::Clock::now()));
   }
   return 0;
+}
+
+DWORD Win32ReceiveWorker::silenceTimeout() const {
+  const auto left = silence_.timeLeft(SilenceWatch::Clock::now());
+  return left ? static_cast<DWORD>(left->count()) : INFINITE;
 }
 
 void Win32ReceiveWorker::startRead() {
@@ -100,16 +90,17 @@ void Win32ReceiveWorker::finishRead() {
     readFailed(error);
     return;
   }
+  removal_.readCompleted();
   if (count == 0) {
     pauseAfterEmptyRead();
     return;
   }
   nextPauseMs_ = 0;
-  deliver(framer_.feed(std::span(chunk_.data(), count)));
+  deliver(silence_.feed(std::span(chunk_.data(), count), SilenceWatch::Clock::now()));
 }
 
 void Win32ReceiveWorker::readFailed(DWORD error) {
-  if (deviceHasGone(error)) {
+  if (removal_.goneAfter(error)) {
     deviceGone_ = true;
     const std::string text = "the printer has gone: " + systemErrorText(error);
     if (diagnostics_) diagnostics_(text);
@@ -131,6 +122,17 @@ void Win32ReceiveWorker::deliver(const std::vector<Message>& messages) {
 void Win32ReceiveWorker::pauseAfterEmptyRead() {
   nextPauseMs_ = nextPauseMs_ == 0 ? kFirstPauseMs : std::min(nextPauseMs_ * 2, kLongestPauseMs);
   pauseMs_ = nextPauseMs_;
+}
+
+void Win32ReceiveWorker::pause() {
+  // A request is answered at once: the pause that empty reads have grown must not delay it.
+  const std::array<HANDLE, 2> events{wakeEvent_.get(), requestSent_};
+  const DWORD count = requestSent_ != nullptr ? 2 : 1;
+  // Nor may it hold back a silence that falls due meanwhile.
+  const DWORD waitMs = std::min(std::exchange(pauseMs_, 0), silenceTimeout());
+  if (::WaitForMultipleObjects(count, events.data(), FALSE, waitMs) == WAIT_OBJECT_0 + 1) {
+    nextPauseMs_ = 0;
+  }
 }
 
 void Win32ReceiveWorker::wake() {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -8,11 +9,15 @@
 namespace z3mq {
 namespace {
 
-// "CP949", "cp1252", "949", "UTF-8": the Windows code page number, or 0 for a name we do not read.
+constexpr UINT kGb18030 = 54936;
+
+// "CP949", "cp1252", "949", "UTF-8", "GB18030": the Windows code page number, or 0 for a name we
+// do not read. The names are iconv's, so that one setting means the same on both platforms.
 UINT codePageNumber(const std::string& name) {
   std::string upper;
   for (const char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (upper == "UTF-8" || upper == "UTF8") return CP_UTF8;
+  if (upper == "GB18030") return kGb18030;
   const std::string digits = upper.starts_with("CP") ? upper.substr(2) : upper;
   if (digits.empty() || digits.size() > 5) return 0;
   for (const char c : digits) {
@@ -37,11 +42,12 @@ std::optional<std::wstring> toWide(UINT codePage, std::string_view text) {
 std::optional<std::string> fromWide(UINT codePage, std::wstring_view text) {
   if (text.empty()) return std::string();
   const int size = static_cast<int>(text.size());
-  // The UTF code pages take neither flags nor the default-character question.
-  const bool utf = codePage == CP_UTF8;
-  const DWORD flags = utf ? 0 : WC_NO_BEST_FIT_CHARS;
+  // The code pages that hold all of Unicode take no default character: they refuse only what is
+  // no character at all (a lone surrogate).
+  const bool whole = codePage == CP_UTF8 || codePage == kGb18030;
+  const DWORD flags = whole ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
   BOOL usedDefault = FALSE;
-  BOOL* askDefault = utf ? nullptr : &usedDefault;
+  BOOL* askDefault = whole ? nullptr : &usedDefault;
   const int needed =
       ::WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, askDefault);
   if (needed <= 0 || usedDefault) return std::nullopt;
@@ -53,25 +59,15 @@ std::optional<std::string> fromWide(UINT codePage, std::wstring_view text) {
 
 class Win32CodePage final : public CodePage {
  public:
-  explicit Win32CodePage(UINT number) : number_(number) {}
+  explicit Win32CodePage(UINT number) : number_(number) {
+    CPINFO info{};
+    longestCharacter_ = ::GetCPInfo(number, &info) ? std::max<std::size_t>(info.MaxCharSize, 1) : 4;
+  }
 
   std::string toUtf8(std::span<const std::uint8_t> bytes) const override {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::wstring wide;
-    // Character by character, so that a byte that starts none becomes U+FFFD alone and the
-    // characters after it still come through.
-    for (std::size_t at = 0; at < text.size();) {
-      const bool lead = ::IsDBCSLeadByteEx(number_, static_cast<BYTE>(text[at])) != 0;
-      const std::size_t length = lead && at + 1 < text.size() ? 2 : 1;
-      if (const auto character = toWide(number_, text.substr(at, length))) {
-        wide += *character;
-        at += length;
-      } else {
-        wide += L'\xFFFD';
-        at += 1;
-      }
-    }
-    return fromWide(CP_UTF8, wide).value_or(std::string());
+    if (const auto wide = toWide(number_, text)) return fromWide(CP_UTF8, *wide).value_or("");
+    return fromWide(CP_UTF8, decodeAroundFaults(text)).value_or("");
   }
 
   std::optional<std::vector<std::uint8_t>> fromUtf8(std::string_view utf8) const override {
@@ -83,7 +79,30 @@ class Win32CodePage final : public CodePage {
   }
 
  private:
+  // Character by character, as iconv does: at each place the shortest run of bytes that is one
+  // character of the code page; a byte that starts none becomes U+FFFD alone, and the characters
+  // after it still come through.
+  std::wstring decodeAroundFaults(std::string_view text) const {
+    std::wstring wide;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t length = 1;
+      std::optional<std::wstring> character;
+      for (; length <= longestCharacter_ && at + length <= text.size(); ++length) {
+        if ((character = toWide(number_, text.substr(at, length)))) break;
+      }
+      if (character) {
+        wide += *character;
+        at += length;
+      } else {
+        wide += L'\xFFFD';
+        at += 1;
+      }
+    }
+    return wide;
+  }
+
   UINT number_;
+  std::size_t longestCharacter_;
 };
 
 }  // namespace

@@ -12,7 +12,9 @@ std::unique_ptr<DeviceLink> makeDeviceLink(Diagnostics diagnostics) {
   return std::make_unique<Win32Link>(std::move(diagnostics));
 }
 
-Win32Link::Win32Link(Diagnostics diagnostics) : diagnostics_(std::move(diagnostics)) {}
+Win32Link::Win32Link(Diagnostics diagnostics)
+    : diagnostics_(std::move(diagnostics)),
+      requestSent_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
 Win32Link::~Win32Link() {
   // A handler that was running when the link closed has returned by now: the workers set aside
@@ -52,8 +54,8 @@ int Win32Link::openDevice(const std::string& name) {
   configureCommPort(device.get());
   ending_.joinEnded();
   framer_.reset();
-  auto worker =
-      std::make_unique<Win32ReceiveWorker>(device.get(), session(), framer_, sink(), diagnostics_);
+  auto worker = std::make_unique<Win32ReceiveWorker>(device.get(), requestSent_.get(), session(),
+                                                     framer_, sink(), diagnostics_);
   if (!worker->valid() || !startReceiving(*worker, sink())) return 0;
   {
     std::lock_guard lock(portMutex_);
@@ -89,7 +91,10 @@ bool Win32Link::portValid() const {
 
 bool Win32Link::write(std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(portMutex_);
-  return port_.valid() && writeWhole(port_.get(), bytes);
+  if (!port_.valid()) return false;
+  const bool written = writeWhole(port_.get(), bytes);
+  ::SetEvent(requestSent_.get());
+  return written;
 }
 
 }  // namespace z3mq

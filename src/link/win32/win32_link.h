@@ -40,6 +40,7 @@ class Win32Link final : public DeviceLink {
   int openDevice(const std::string& name);
 
   const Diagnostics diagnostics_;
+  UniqueHandle requestSent_;      // for the workers, which it outlives
   mutable std::mutex portMutex_;  // writers against close
   UniqueHandle port_;
   StreamFramer framer_;

@@ -12,6 +12,7 @@
 
 #include "link/linux/doctor/connection_doctor.h"
 #include "link/linux/doctor/node_access.h"
+#include "link/linux/doctor/process_table.h"
 #include "link/linux/umockdev_testbed.h"
 
 namespace z3mq {
@@ -195,6 +196,20 @@ TEST_F(ConnectionDoctor, AdvisorGivesTheWorstProblemOfAnAttachedPrinter) {
   ASSERT_TRUE(advice.has_value());
   EXPECT_EQ(oneLine(*advice),
             "this user cannot open /dev/ttyACM0: Permission denied; fix: " + installRuleCommand());
+}
+
+// A process can end while the doctor reads its files, and the read then fails (ESRCH): it is
+// passed over, and the others are still looked at. A folder in place of a file fails the same way.
+TEST(ProcessTable, AProcessThatCannotBeReadIsPassedOver) {
+  char name[] = "/tmp/z3mq-proc-XXXXXX";
+  const std::filesystem::path proc = ::mkdtemp(name);
+  std::filesystem::create_directories(proc / "100" / "comm");
+  std::filesystem::create_directories(proc / "200");
+  std::ofstream(proc / "200" / "comm") << "ModemManager\n";
+
+  EXPECT_FALSE(processRunning(proc, "cupsd"));
+  EXPECT_TRUE(processRunning(proc, "ModemManager"));
+  std::filesystem::remove_all(proc);
 }
 
 }  // namespace

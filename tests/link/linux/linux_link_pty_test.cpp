@@ -1,11 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -180,6 +185,50 @@ TEST_F(LinuxLinkPty, ASecondInstanceFindsTheNodeBusy) {
   EXPECT_NE(otherDiagnostics[0].find(printer.path()), std::string::npos);
 }
 
+// Exclusive mode belongs to the tty and outlives our descriptor while the printer's end is open;
+// left set, it refuses every later open but root's, so the flag itself is asked for.
+TEST_F(LinuxLinkPty, EveryCloseTakesBackExclusiveMode) {
+  const auto exclusive = [this] {
+    const UniqueFd slave(::open(printer.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    int on = 1;  // a refused open is the mode at work
+    if (slave.valid()) ::ioctl(slave.get(), TIOCGEXCL, &on);
+    return on != 0;
+  };
+  ASSERT_EQ(open(), 1);
+  EXPECT_TRUE(exclusive());
+  link.close();
+  EXPECT_FALSE(exclusive()) << "after close()";
+
+  {
+    LinuxLink other;
+    ASSERT_EQ(other.openPath(printer.path(), PrinterFamily::Z3M, LinkKind::SerialEmulate), 1);
+  }
+  EXPECT_FALSE(exclusive()) << "after the destructor";
+  ASSERT_EQ(open(), 1) << "the next open";
+}
+
+TEST(LinuxLinkAccess, AnythingButADeviceIsRefusedUntouched) {
+  char directory[] = "/tmp/z3mq-not-a-printer-XXXXXX";
+  ASSERT_NE(::mkdtemp(directory), nullptr);
+  const std::string file = std::string(directory) + "/victim.json";
+  const std::string pipe = std::string(directory) + "/fifo";
+  { std::ofstream(file) << "{}"; }
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const auto& [path, what] : {std::pair<std::string, std::string>{file, "a regular file"},
+                                   {directory, "a directory"},
+                                   {pipe, "a named pipe"}}) {
+    std::vector<std::string> diagnostics;
+    LinuxLink link([&](std::string_view text) { diagnostics.emplace_back(text); });
+    EXPECT_EQ(link.openPath(path, PrinterFamily::Q470, LinkKind::SerialEmulate), 0) << path;
+    link.write(kLegacyInfo);
+    ASSERT_EQ(diagnostics.size(), 1u) << path;
+    EXPECT_NE(diagnostics[0].find(path + ": it is " + what), std::string::npos) << diagnostics[0];
+  }
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{}");
+  std::filesystem::remove_all(directory);
+}
+
 TEST_F(LinuxLinkPty, AFailedOpenLeavesNoPortAndWritesNothing) {
   const std::string missing = "/dev/z3mq-no-such-printer";
   EXPECT_EQ(link.openPath(missing, PrinterFamily::Q470, LinkKind::SerialEmulate), 0);
@@ -221,6 +270,7 @@ TEST(LinuxLinkAccess, APermissionRefusalNamesTheUdevRule) {
 class FailingIo : public DeviceIo {
  public:
   std::atomic<int> readFailures{0};
+  std::atomic<int> emptyReads{0};  // as usblp's for an empty USB packet
   std::atomic<int> reads{0};
   std::atomic<int> writeError{0};  // errno of every write while nonzero
 
@@ -230,6 +280,10 @@ class FailingIo : public DeviceIo {
       --readFailures;
       errno = EIO;
       return -1;
+    }
+    if (emptyReads > 0) {
+      --emptyReads;
+      return 0;
     }
     return DeviceIo::read(fd, buffer, size);
   }
@@ -260,6 +314,48 @@ TEST_P(LinuxLinkReadErrors, AnAnswerAfterFailedReadsIsDelivered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pty, LinuxLinkReadErrors, ::testing::Values(1, 12));
+
+// A packet whose N says more than it holds is complete only once a silence shows that nothing
+// more comes; a node that fails every read meanwhile must not keep that silence from falling due.
+TEST_F(LinuxLinkPty, FailingReadsDoNotStarveTheSilence) {
+  FailingIo io;
+  link.setDeviceIo(io);
+  ASSERT_EQ(open(), 1);
+  const Bytes statedLonger{0x01, 0x02, 0x09, 0x00, 0x69, 0x00, 0x00, 0x03, 0x04};
+  sendAndWaitForRead(statedLonger);
+  io.readFailures = 1 << 30;
+  printer.send({0xEE});  // keeps the node readable, so every read fails
+  ASSERT_TRUE(sink.waitForMessages(1));
+  EXPECT_EQ(sink.messages()[0].bytes, statedLonger);
+}
+
+// Only a terminal that reads nothing has been hung up: a printer-class node reads 0 bytes for an
+// empty USB packet and goes on. /dev/null stands in for one: a character device and no terminal,
+// whose reads give an empty packet, then the answer, then nothing more.
+class PrinterClassIo : public DeviceIo {
+ public:
+  ssize_t read(int, void* buffer, std::size_t size) override {
+    if (reads_++ != 1 || size < kFramedAnswer.size()) return 0;
+    std::copy(kFramedAnswer.begin(), kFramedAnswer.end(), static_cast<std::uint8_t*>(buffer));
+    return static_cast<ssize_t>(kFramedAnswer.size());
+  }
+
+ private:
+  std::atomic<int> reads_{0};
+};
+
+TEST(LinuxLinkPrinterClass, AnEmptyReadIsNotAHangUp) {
+  PrinterClassIo io;
+  RecordingSink sink;
+  LinuxLink link;
+  link.setMessageSink(&sink);
+  link.setDeviceIo(io);
+  ASSERT_EQ(link.openPath("/dev/null", PrinterFamily::Q470, LinkKind::ActualUsb), 1);
+
+  EXPECT_TRUE(sink.waitForMessages(1));
+  EXPECT_TRUE(sink.endings().empty());
+  link.close();
+}
 
 TEST_F(LinuxLinkPty, NoiseHoldingAStartDoesNotHoldBackTheNextAnswer) {
   ASSERT_EQ(open(), 1);

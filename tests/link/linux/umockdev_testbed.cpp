@@ -3,45 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace z3mq::testing {
-
-bool umockdevPreloaded() {
-  const char* preload = std::getenv("LD_PRELOAD");
-  return preload != nullptr &&
-         std::string_view(preload).find("libumockdev-preload") != std::string_view::npos;
-}
-
-std::string usbDeviceSyspath(const std::string& port) {
-  return "/sys/devices/pci0000:00/usb1/" + port;
-}
-
-std::string presentIds(std::uint16_t vendorId, std::uint16_t productId) {
-  char text[128];
-  std::snprintf(text, sizeof text, "A: idVendor=%04x\nA: idProduct=%04x\nE: PRODUCT=%x/%x/100\n",
-                vendorId, productId, vendorId, productId);
-  return text;
-}
-
-std::string usbDeviceDescription(const std::string& port, const std::string& idLines,
-                                 const std::string& node, const std::string& interfaceLines) {
-  const std::string device = usbDeviceSyspath(port).substr(4);  // without /sys
-  std::string text = "P: " + device + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n" + idLines +
-                     "\nP: " + device + "/" + port + ":1.0\nE: SUBSYSTEM=usb\n" +
-                     "E: DEVTYPE=usb_interface\n" + interfaceLines;
-  if (!node.empty()) {
-    const auto slash = node.find('/');
-    const std::string subsystem = node.substr(0, slash);
-    const std::string name = node.substr(slash + 1);
-    const std::string devname = subsystem == "usbmisc" ? "usb/" + name : name;
-    text += "\nP: " + device + "/" + port + ":1.0/" + node + "\nN: " + devname +
-            "\nE: SUBSYSTEM=" + subsystem + "\nE: DEVNAME=/dev/" + devname + "\n";
-  }
-  return text;
-}
 
 void UmockdevTest::SetUp() {
   if (!umockdevPreloaded()) {
@@ -80,6 +50,22 @@ void UmockdevTest::hangUp(const std::string& devnode) {
 
 void UmockdevTest::uevent(const std::string& syspath, const char* action) {
   umockdev_testbed_uevent(testbed_, syspath.c_str(), action);
+}
+
+void UmockdevTest::unplug(const std::string& syspath) {
+  uevent(syspath, "remove");
+  // As the kernel does, the device's children go first: the node, then the interface.
+  char* root = umockdev_testbed_get_root_dir(testbed_);
+  std::vector<std::string> devices;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root + syspath)) {
+    if (entry.path().filename() == "uevent") devices.push_back(entry.path().parent_path());
+  }
+  std::sort(devices.begin(), devices.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& device : devices) {
+    umockdev_testbed_remove_device(testbed_, device.substr(std::strlen(root)).c_str());
+  }
+  g_free(root);
 }
 
 }  // namespace z3mq::testing

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "link/held_handler.h"
 #include "link/test_messages.h"
+#include "link/win32/removal_judge.h"
 #include "link/win32/unique_handle.h"
 
 namespace z3mq {
@@ -153,6 +155,20 @@ TEST(Win32Link, CloseOfASilentLinkReturnsAndASecondCloseDoesNothing) {
   EXPECT_TRUE(open.diagnostics.empty());
 }
 
+// A printer that stops taking data: the write gives up at its bound, the part still pending is
+// cancelled (its OVERLAPPED dies with the call), and the link closes at once afterwards.
+TEST(Win32Link, AWriteThePrinterDoesNotTakeEndsAtItsBoundAndTheLinkStillCloses) {
+  OpenLink open;
+  const Bytes request(256 * 1024, 0x1B);  // far more than the pipe holds
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(open.link.write(request));
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(took, Link::kWriteBound);
+  EXPECT_LT(took, kBound);
+  EXPECT_EQ(open.link.close(), 0);
+  EXPECT_FALSE(open.link.portValid());
+}
+
 TEST(Win32Link, APrinterThatVanishesLeavesALinkThatStillCloses) {
   OpenLink open;
   open.printer.send(kLegacyInfo);
@@ -180,6 +196,87 @@ TEST(Win32Link, CloseInsideARunningHandlerReturnsAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, Win32ReceiveWorker::kStopTimeout);
   EXPECT_FALSE(link.portValid());
   handler.release();
+}
+
+// A receive worker on the test's own handle to the pipe printer, opened as the test needs it.
+struct BareWorker {
+  PipePrinter printer;
+  UniqueHandle port;
+  UniqueHandle requestSent{::CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  PrinterSession session;
+  StreamFramer framer;
+  CollectingSink sink;
+  std::unique_ptr<Win32ReceiveWorker> worker;
+
+  explicit BareWorker(DWORD access, DWORD pipeMode = PIPE_READMODE_BYTE | PIPE_WAIT) {
+    EXPECT_TRUE(printer.valid());
+    port.reset(::CreateFileA(printer.name().c_str(), access, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OVERLAPPED, nullptr));
+    EXPECT_TRUE(port.valid());
+    EXPECT_TRUE(::SetNamedPipeHandleState(port.get(), &pipeMode, nullptr, nullptr));
+    worker = std::make_unique<Win32ReceiveWorker>(port.get(), requestSent.get(), session, framer,
+                                                  &sink, Diagnostics{});
+    EXPECT_TRUE(startReceiving(*worker, &sink));
+  }
+};
+
+TEST(Win32ReceiveWorker, AReadDeniedToAnOpenHandleIsTheHangUpReportedOnce) {
+  BareWorker bare(GENERIC_WRITE);  // every read is denied, as after a surprise removal
+  const std::vector<std::string> endings = bare.sink.waitForEnd();
+  ASSERT_EQ(endings.size(), 1u);
+  EXPECT_EQ(endings[0].rfind("the printer has gone: ", 0), 0u) << endings[0];
+}
+
+struct FailureSequence {
+  const char* name;
+  std::vector<DWORD> errors;  // 0: a read that completed
+  bool gone;
+};
+
+class RemovalJudgeTest : public ::testing::TestWithParam<FailureSequence> {};
+
+TEST_P(RemovalJudgeTest, TellsRemovalFromAPassingFault) {
+  RemovalJudge judge;
+  bool gone = false;
+  for (const DWORD error : GetParam().errors) {
+    if (error == 0) {
+      judge.readCompleted();
+    } else {
+      gone = judge.goneAfter(error);
+    }
+  }
+  EXPECT_EQ(gone, GetParam().gone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RemovalJudgeTest,
+    ::testing::Values(
+        FailureSequence{"DeviceNotConnected", {ERROR_DEVICE_NOT_CONNECTED}, true},
+        FailureSequence{"AccessDeniedToAnOpenHandle", {ERROR_ACCESS_DENIED}, true},
+        FailureSequence{"OneGeneralFailure", {ERROR_GEN_FAILURE}, false},
+        FailureSequence{"GeneralFailureTwice", {ERROR_GEN_FAILURE, ERROR_GEN_FAILURE}, true},
+        FailureSequence{"CancelledThenGeneralFailure",
+                        {ERROR_OPERATION_ABORTED, ERROR_IO_DEVICE, ERROR_GEN_FAILURE},
+                        true},
+        FailureSequence{
+            "GeneralFailureThenAReadThenAnother", {ERROR_GEN_FAILURE, 0, ERROR_GEN_FAILURE}, false},
+        FailureSequence{
+            "OtherErrorsForever", {ERROR_IO_DEVICE, ERROR_IO_DEVICE, ERROR_SEM_TIMEOUT}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A driver that completes empty reads at once makes the worker pause longer and longer between
+// them; a request must not wait out that pause for its answer. The printer stays silent long
+// enough for the pause to reach its longest (a second), then answers a request at once.
+TEST(Win32ReceiveWorker, AnAnswerAfterIdleIsNotHeldBackByThePauseBetweenEmptyReads) {
+  BareWorker bare(GENERIC_READ | GENERIC_WRITE, PIPE_READMODE_BYTE | PIPE_NOWAIT);
+  UniqueHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ASSERT_EQ(::WaitForSingleObject(never.get(), 1500), WAIT_TIMEOUT);
+
+  bare.printer.send(kLegacyInfo);
+  const auto requested = std::chrono::steady_clock::now();
+  ::SetEvent(bare.requestSent.get());
+  ASSERT_EQ(bare.sink.waitFor(1).size(), 1u);
+  EXPECT_LT(std::chrono::steady_clock::now() - requested, std::chrono::milliseconds(300));
 }
 
 TEST(Win32Link, AFailedOpenLeavesNoPortAndSaysWhy) {

@@ -15,15 +15,6 @@ std::string expectedDriver(const PrinterModel& model) {
   return model.linkKind == LinkKind::ActualUsb ? "usblp" : "cdc_acm";
 }
 
-Finding noPrinterFinding() {
-  std::string ids;
-  for (const PrinterModel& model : kKnownPrinters)
-    ids += (ids.empty() ? "" : ", ") + vendorProductText(model);
-  return {"printer", FindingStatus::Problem, "no printer is attached",
-          "no USB device with the id " + ids,
-          "lsusb  # plug the printer in, switch it on, and run z3mq doctor again"};
-}
-
 Finding driverFinding(const AttachedUsbPrinter& printer) {
   const std::string wanted = expectedDriver(*printer.model);
   std::string evidence;
@@ -90,19 +81,6 @@ Finding modemManagerFinding(const DoctorEnvironment& environment, const UsbNode&
           installedRule(environment) ? retriggerCommand(usbSyspath) : installRuleCommand()};
 }
 
-Finding probeFinding(const ProbeResult& result, const std::string& node) {
-  if (result.answered) {
-    return {"probe", FindingStatus::Ok,
-            "the printer answers its identity request in " +
-                std::to_string(result.elapsed.count()) + " ms",
-            result.detail, ""};
-  }
-  return {"probe", FindingStatus::Problem, node + ": " + result.detail, "",
-          "z3mq --timeout 10000 --device " + node +
-              " info  # after switching the printer off "
-              "and on"};
-}
-
 void diagnoseNode(const DoctorEnvironment& environment, const Prober& probe,
                   const AttachedUsbPrinter& usb, const UsbNode& node, PrinterDiagnosis& printer) {
   printer.node = node.path;
@@ -161,8 +139,14 @@ ConnectionReport diagnoseConnections(const DoctorEnvironment& environment, const
     }
     report.printers.push_back(std::move(printer));
   }
-  if (attached.empty()) report.general.push_back(noPrinterFinding());
+  if (attached.empty())
+    report.general.push_back(noPrinterAttachedFinding(
+        "lsusb  # plug the printer in, switch it on, and run z3mq doctor again"));
   return report;
+}
+
+ConnectionReport diagnoseSystemConnections(const Prober& probe) {
+  return diagnoseConnections(DoctorEnvironment::system(), probe);
 }
 
 std::optional<Finding> LinuxConnectionAdvisor::adviceForUnopenedPrinter() {

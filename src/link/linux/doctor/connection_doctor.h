@@ -1,22 +1,13 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <string>
 
 #include "link/connection_advisor.h"
+#include "link/connection_doctor.h"
 #include "link/connection_findings.h"
 #include "link/linux/doctor/doctor_environment.h"
 
 namespace z3mq {
-
-// How opening a printer and asking who it is went.
-struct ProbeResult {
-  bool answered = false;
-  std::string detail;  // what it answered, or why it could not be opened or did not answer
-  std::chrono::milliseconds elapsed{0};
-};
-using Prober = std::function<ProbeResult(const std::string& node, const PrinterModel& model)>;
 
 // Looks at each of the known printers: its USB device and drivers, its node and who may open it,
 // our udev rule, the processes holding the node, ModemManager, and last (when `probe` is given)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <optional>
 
@@ -22,9 +23,14 @@ std::optional<pid_t> pidOf(const fs::directory_entry& entry) {
   return static_cast<pid_t>(std::stol(name));
 }
 
+// A process may end while its files are read, and the read then fails: nothing is known of it.
 std::string fileText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
 }
 
 ProcessInfo processInfo(const fs::path& processDir, pid_t pid) {

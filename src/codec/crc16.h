@@ -19,6 +19,11 @@ inline constexpr std::array<std::uint16_t, 256> kCrc16ModbusTable = [] {
   return table;
 }();
 
-std::uint16_t crc16Modbus(std::span<const std::uint8_t> bytes);
+// Continues a checksum over more bytes, for data that is not in one piece.
+std::uint16_t crc16Modbus(std::uint16_t crc, std::span<const std::uint8_t> bytes);
+
+inline std::uint16_t crc16Modbus(std::span<const std::uint8_t> bytes) {
+  return crc16Modbus(kCrc16ModbusInit, bytes);
+}
 
 }  // namespace z3mq

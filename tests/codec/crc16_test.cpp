@@ -1,4 +1,4 @@
-#include "framed/codec/crc16.h"
+#include "codec/crc16.h"
 
 #include <gtest/gtest.h>
 
