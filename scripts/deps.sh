@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-noto-cjk fonts-dejavu-extra
   clang libclang-rt-14-dev
   libacl1-dev help2man lintian dpkg-dev
-  ansible-core
+  ansible-core strace
 )
 # scripts/deps.sh windows: only what the Windows cross-build and its Wine tests add.
 if [ "${1:-}" = windows ]; then

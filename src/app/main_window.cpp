@@ -92,7 +92,8 @@ void MainWindow::initialise() {
   pageHost_.addPage(Page::Default, *defaultPage_);
   settingsFiles_.emplace(SettingsFileCommands::Parts{
       session(), readRecord_, *q470_, *z3m_, services_.messageBoxes,
-      [this](int colour, std::string_view text) { log_.append(colour, text); }});
+      [this](int colour, std::string_view text) { log_.append(colour, text); },
+      services_.saveBackup});
 
   search_.searchState = 0;
   dialog_.setText(kDeviceLabel, "Searching...");
@@ -117,6 +118,7 @@ void MainWindow::read() {
 }
 
 void MainWindow::write() {
+  if (!settingsFiles_->backUpBeforeWrite()) return;
   byFamily(
       session().family, [this] { z3m_->write(); },
       [this] { q470_->write(pageHost_.currentTabItem()); });

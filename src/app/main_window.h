@@ -15,6 +15,7 @@
 #include "link/device_event.h"
 #include "link/message.h"
 #include "link/session.h"
+#include "settings/backups.h"
 #include "ui/dialog.h"
 
 namespace z3mq {
@@ -36,6 +37,8 @@ struct ShellServices {
   MessageBoxService& messageBoxes;
   // Explains a printer that was found but would not open; none in tests that do not ask.
   ConnectionAdvisor* advisor = nullptr;
+  // Saves the printer's settings before WRITE changes them; returns where. Throws BackupError.
+  SaveBackup saveBackup = saveBackupNow;
 };
 
 // The system menu's About item: its command id and its text.

@@ -25,6 +25,7 @@ void PrinterReadRecord::observeLegacy(const Message& message) {
       break;
     case LegacyResponseKind::MenuSwitch:
       z3mMenuRead_ = true;
+      z3mMenuBlock_ = menuBlockOfResponse(message.bytes);
       break;
     default:
       break;

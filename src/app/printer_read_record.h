@@ -1,6 +1,7 @@
 #pragma once
 
 #include "legacy/codec/information.h"
+#include "legacy/codec/menu_block.h"
 #include "link/message.h"
 #include "settings/q470_document.h"
 
@@ -23,6 +24,8 @@ class PrinterReadRecord {
 
   bool z3mMenuRead() const { return z3mMenuRead_; }
   const PrinterInformation& z3mIdentity() const { return z3mIdentity_; }
+  // The menu block of the last menu answer, as the printer holds it.
+  const MenuBlock& z3mMenuBlock() const { return z3mMenuBlock_; }
 
  private:
   void observeFramed(const Message& message);
@@ -32,6 +35,7 @@ class PrinterReadRecord {
   bool q470SettingsRead_ = false;
   PrinterInformation z3mIdentity_;
   bool z3mMenuRead_ = false;
+  MenuBlock z3mMenuBlock_{};
 };
 
 }  // namespace z3mq

@@ -8,6 +8,7 @@
 #include "legacy/z3m_family.h"
 #include "link/session.h"
 #include "settings/document_error.h"
+#include "settings/printer_file_names.h"
 #include "settings/q470_answers.h"
 #include "settings/settings_file.h"
 #include "settings/z3m_document.h"
@@ -59,7 +60,8 @@ std::optional<Json> SettingsFileCommands::currentDocument() {
     return std::nullopt;
   }
   if (parts_.session.family == PrinterFamily::Z3M) {
-    return z3mDocumentJson({parts_.record.z3mIdentity(), parts_.z3m.menuSelections()});
+    return z3mDocumentJson(
+        {parts_.record.z3mIdentity(), parts_.z3m.menuSelections(), parts_.record.z3mMenuBlock()});
   }
   if (!networkRead(parts_.record)) {
     parts_.messageBoxes.show(kNetworkNotReadYet);
@@ -78,8 +80,7 @@ Q470Document SettingsFileCommands::shownQ470Document() const {
 void SettingsFileCommands::save(FileDialogService& files) {
   const std::optional<Json> document = currentDocument();
   if (!document) return;
-  const std::string path =
-      files.askSavePath(settingsFileName(*document, parts_.session.devicePath), kSettingsFiles);
+  const std::string path = files.askSavePath(settingsFileName(*document), kSettingsFiles);
   if (path.empty()) return;
   if (const auto failure = writeSettingsFile(pathFromUtf8(path), *document)) {
     parts_.messageBoxes.show("The settings could not be saved to " + path + ": " + *failure +
@@ -87,6 +88,24 @@ void SettingsFileCommands::save(FileDialogService& files) {
     return;
   }
   parts_.log(kLogBlue, "Settings saved to " + path + "\n");
+}
+
+bool SettingsFileCommands::backUpBeforeWrite() {
+  if (!settingsRead()) return true;
+  const PrinterReadRecord& record = parts_.record;
+  const MenuBlock& block = record.z3mMenuBlock();
+  const Json held = parts_.session.family == PrinterFamily::Z3M
+                        ? z3mDocumentJson({record.z3mIdentity(), decodeMenuBlock(block), block})
+                        : q470DocumentJson(record.q470());
+  try {
+    parts_.log(kLogBlue,
+               "Backup of the printer's settings saved to " + parts_.saveBackup(held) + "\n");
+  } catch (const BackupError& error) {
+    parts_.messageBoxes.show(std::string("The printer's settings could not be backed up: ") +
+                             error.what() + ".");
+    return false;
+  }
+  return true;
 }
 
 void SettingsFileCommands::load(FileDialogService& files) {
@@ -120,7 +139,7 @@ void SettingsFileCommands::loadDocument(const Json& json) {
   SettingsToWrite settings = settingsToWrite(json, shownQ470Document());
   requireSameFamily(settings.family, parts_.session.family);
   if (settings.family == PrinterFamily::Z3M) {
-    parts_.z3m.showMenu(settings.z3m);
+    parts_.z3m.showMenu(settings.z3m.selections);
     return;
   }
   Q470Document& document = settings.q470;

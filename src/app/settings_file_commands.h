@@ -5,6 +5,7 @@
 
 #include "app/printer_read_record.h"
 #include "app/q470_family.h"
+#include "settings/backups.h"
 #include "settings/json_fields.h"
 
 namespace z3mq {
@@ -31,6 +32,7 @@ class SettingsFileCommands {
     Z3MFamily& z3m;
     MessageBoxService& messageBoxes;
     ActivityLogAppend log;
+    SaveBackup saveBackup;
   };
 
   explicit SettingsFileCommands(Parts parts) : parts_(std::move(parts)) {}
@@ -43,6 +45,10 @@ class SettingsFileCommands {
   // sets the pages from it. A document that fails leaves every control as it was, and a message
   // says why.
   void load(FileDialogService& files);
+  // Before WRITE: saves what the printer held at its last read into the backups folder that
+  // `z3mq backups` lists, and logs where. False, after saying why, when it could not be saved:
+  // then WRITE sends nothing. True without a backup when nothing has been read to back up.
+  bool backUpBeforeWrite();
 
  private:
   // The pages as a document, or nullopt after telling the user why there is none.

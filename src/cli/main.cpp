@@ -2,12 +2,15 @@
 // identify it, save its settings to a file, write them to the next printer, print a test page.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/arrival_wait.h"
 #include "cli/backups_command.h"
@@ -23,6 +26,7 @@
 #include "cli/trace.h"
 #include "codec/code_page.h"
 #include "codec/text.h"
+#include "files/program_arguments.h"
 #include "link/device_link.h"
 #include "settings/document_error.h"
 #include "settings/settings_file.h"
@@ -87,6 +91,13 @@ std::optional<PrinterTarget> chosenTarget(const Options& options) {
   return deviceTarget(options.device, family, link);
 }
 
+// Puts the trace in place once the command is done; a trace that could not be written fails a
+// command that otherwise succeeded.
+int finishTrace(const std::unique_ptr<Trace>& trace, int status) {
+  if (trace) trace->finish();
+  return status;
+}
+
 // The next printer plugged in; a wait that is stopped ends the command as if none were found.
 std::optional<PrinterTarget> arrivedTarget(bool json) {
   std::optional<PrinterTarget> target = waitForNewPrinter(std::cerr);
@@ -110,8 +121,9 @@ int runPrinterCommand(const Options& options, const PrinterCommand& command,
       reportError("no printer found", ExitCode::NoPrinter, "", options.json, std::cout, std::cerr);
       return exitStatus(ExitCode::NoPrinter);
     }
-    return exitStatus(runOnEveryPrinter(std::move(targets), settings, command, options.json,
-                                        progressView(options.quiet)));
+    return finishTrace(
+        trace, exitStatus(runOnEveryPrinter(std::move(targets), settings, command, options.json,
+                                            progressView(options.quiet))));
   }
   const std::optional<PrinterTarget> target =
       options.wait ? arrivedTarget(options.json) : chosenTarget(options);
@@ -120,15 +132,15 @@ int runPrinterCommand(const Options& options, const PrinterCommand& command,
   if (!report.recordedTo.empty()) {
     std::cerr << "z3mq: recorded the conversation in " << report.recordedTo << std::endl;
   }
-  return exitStatus(report.code);
+  return finishTrace(trace, exitStatus(report.code));
 }
 
 int runMonitorCommand(const Options& options) {
   std::unique_ptr<Trace> trace;
   if (!options.trace.empty()) trace = std::make_unique<Trace>(options.trace);
   const std::optional<PrinterTarget> target = chosenTarget(options);
-  return exitStatus(
-      runMonitor(target ? &*target : nullptr, options.json, trace.get(), std::cout, std::cerr));
+  return finishTrace(trace, exitStatus(runMonitor(target ? &*target : nullptr, options.json,
+                                                  trace.get(), std::cout, std::cerr)));
 }
 
 // "list, info, ... or doctor (z3mq --help tells more)": every command the client knows.
@@ -274,7 +286,7 @@ int run(int argc, char** argv) {
           "--all, --wait and --record do not apply to list, monitor, doctor and backups");
     }
     if (list->parsed()) return listPrinters(options.json);
-    if (backups->parsed()) return listBackupsCommand(options.json, std::cout);
+    if (backups->parsed()) return listBackupsCommand(options.json, std::cout, std::cerr);
     if (doctor->parsed()) {
       const std::optional<PrinterTarget> target = chosenTarget(options);
       return exitStatus(runDoctor(target ? &*target : nullptr, options.json,
@@ -321,5 +333,16 @@ int run(int argc, char** argv) {
 }  // namespace z3mq
 
 int main(int argc, char** argv) {
-  return z3mq::run(argc, argv);
+  std::vector<std::string> words = z3mq::utf8Arguments(argc, argv);
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  const int status = z3mq::run(static_cast<int>(arguments.size()), arguments.data());
+  // Output cut short (a full disk behind "> file", a closed pipe) must not pass for success.
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int error = errno;
+    std::cerr << "z3mq: cannot write the output (" << std::strerror(error) << ")" << std::endl;
+    return status != 0 ? status : static_cast<int>(z3mq::ExitCode::BadInput);
+  }
+  return status;
 }

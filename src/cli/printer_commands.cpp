@@ -5,6 +5,7 @@
 #include "cli/z3m_session.h"
 #include "codec/text.h"
 #include "framed/codec/identity.h"
+#include "settings/printer_file_names.h"
 #include "settings/settings_file.h"
 #include "settings/z3m_document.h"
 
@@ -44,18 +45,19 @@ std::vector<std::string> z3mIdentityLines(const PrinterInformation& identity) {
 }
 
 void saveDocument(const Json& document, const std::string& path) {
-  if (const auto failure = writeSettingsFile(path, document)) {
+  if (const auto failure = writeSettingsFile(pathFromUtf8(path), document)) {
     throw CliError(ExitCode::BadInput,
                    path + ": cannot write the settings file (" + *failure + ")");
   }
 }
 
-Outcome readOutcome(const Json& document, const ReadDestination& destination,
-                    const std::string& devicePath) {
+Outcome readOutcome(const Json& document, const ReadDestination& destination) {
   if (destination.kind == ReadDestination::Kind::Stdout) return {{document.dump(2)}, document};
-  const std::string path = destination.kind == ReadDestination::Kind::File
-                               ? destination.path
-                               : destination.path + "/" + settingsFileName(document, devicePath);
+  const std::string path =
+      destination.kind == ReadDestination::Kind::File
+          ? destination.path
+          : pathText(pathFromUtf8(destination.path) /
+                     pathFromUtf8(destination.names->claim(printerFileStem(document))));
   saveDocument(document, path);
   return {{"saved the settings to " + path}, Json{{"file", path}}};
 }
@@ -83,8 +85,7 @@ PrinterCommand infoCommand(std::chrono::milliseconds timeout) {
 PrinterCommand readCommand(std::chrono::milliseconds timeout, ReadDestination destination) {
   return [timeout, destination](PrinterChannel& channel) -> Outcome {
     channel.step("reading");
-    return readOutcome(readPrinterDocument(channel, timeout), destination,
-                       channel.link().session().devicePath);
+    return readOutcome(readPrinterDocument(channel, timeout), destination);
   };
 }
 

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_error.h"
 #include "cli/printer_channel.h"
+#include "cli/run_file_names.h"
 #include "settings/json_fields.h"
 #include "settings/settings_file.h"
 
@@ -31,10 +33,12 @@ struct Outcome {
 // One command on one open printer of the session's family. Failures throw CliError.
 using PrinterCommand = std::function<Outcome(PrinterChannel&)>;
 
-// Where `read` puts the documents: stdout, one file, or one file per printer in a directory.
+// Where `read` puts the documents: stdout, one file, or one file per printer in a directory,
+// named by settingsFileName and never one name twice in a run.
 struct ReadDestination {
   enum class Kind { Stdout, File, Directory } kind = Kind::Stdout;
   std::string path;
+  std::shared_ptr<RunFileNames> names = std::make_shared<RunFileNames>();
 };
 
 PrinterCommand infoCommand(std::chrono::milliseconds timeout);

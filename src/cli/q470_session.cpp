@@ -83,6 +83,8 @@ std::string Q470Session::write(const Q470Document& document, const Q470PrinterId
   checkForThisPrinter(document, identity.capabilityCode);
 
   std::vector<FramedRequest> requests = printSettingsWriteRequests(document.printing).requests;
+  // Values no item stands for (a backup of such a printer) go back as the printer held them.
+  applyUnlistedValues(document.unlisted, document.printing, requests);
   const std::vector<FramedRequest> network =
       networkWriteRequests(identity.capabilityCode, document.network);
   requests.insert(requests.end(), network.begin(), network.end());

@@ -2,12 +2,12 @@
 
 #include <thread>
 
-#include "cli/backups.h"
 #include "cli/interruption.h"
 #include "cli/printer_document.h"
 #include "cli/q470_session.h"
 #include "cli/z3m_session.h"
 #include "codec/text.h"
+#include "settings/backups.h"
 #include "settings/document_error.h"
 #include "settings/q470_answers.h"
 #include "settings/settings_comparison.h"
@@ -194,7 +194,9 @@ std::pair<std::string, std::vector<std::string>> writeSettings(PrinterChannel& c
     identity.capabilityCode = before["identity"].value("capabilityCode", "");
     return {Q470Session(channel, timeout).write(settings.q470, identity), {}};
   }
-  return {"the menu settings", Z3mSession(channel, timeout).write(settings.z3m)};
+  // Bits the document does not set stay as the printer holds them (a backup sets them all).
+  const MenuBlock block = z3mBlockToWrite(settings.z3m, z3mRawBlock(before).value_or(MenuBlock{}));
+  return {"the menu settings", Z3mSession(channel, timeout).write(block)};
 }
 
 // Ctrl-C and a printer that went away end the command, whatever step they come in.
@@ -270,7 +272,11 @@ PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite s
     }
     std::string backup;
     if (options.backup) {
-      backup = saveBackup(before, std::chrono::system_clock::now());
+      try {
+        backup = saveBackup(before, std::chrono::system_clock::now());
+      } catch (const BackupError& error) {
+        throw CliError(ExitCode::BadInput, error.what());
+      }
       result.backedUp(backup);
     }
     channel.step(changesText(comparison.differences.size()));

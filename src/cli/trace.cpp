@@ -31,13 +31,26 @@ std::string timestamp() {
 
 }  // namespace
 
-Trace::Trace(const std::string& path) : out_(path, std::ios::out | std::ios::trunc) {
-  if (!out_) throw CliError(ExitCode::BadInput, path + ": cannot write the trace file");
+Trace::Trace(const std::string& path)
+    : path_(path), file_(pathFromUtf8(path), FileAccess::Private) {
+  // A failure to create the file is kept by file_; the first line brings it out.
+  if (!file_.write("")) finish();
+}
+
+void Trace::finish() {
+  std::lock_guard lock(mutex_);
+  if (const auto failure = file_.commit()) {
+    throw CliError(ExitCode::BadInput, path_ + ": cannot write the trace file (" + *failure + ")");
+  }
+}
+
+void Trace::append(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  file_.write(text);
 }
 
 void Trace::note(std::string_view text) {
-  std::lock_guard lock(mutex_);
-  out_ << timestamp() << "    " << text << '\n' << std::flush;
+  append(timestamp() + "    " + std::string(text) + '\n');
 }
 
 void Trace::sent(std::span<const std::uint8_t> bytes) {
@@ -50,10 +63,9 @@ void Trace::received(const Message& message) {
 
 void Trace::line(std::string_view direction, const std::string& description,
                  std::span<const std::uint8_t> bytes) {
-  std::lock_guard lock(mutex_);
-  out_ << timestamp() << ' ' << direction << ' ' << description << '\n'
-       << "                            " << bytes.size() << " bytes: " << hexBytes(bytes) << '\n'
-       << std::flush;
+  append(timestamp() + ' ' + std::string(direction) + ' ' + description + '\n' +
+         "                            " + std::to_string(bytes.size()) +
+         " bytes: " + hexBytes(bytes) + '\n');
 }
 
 }  // namespace z3mq

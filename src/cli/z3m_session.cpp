@@ -42,12 +42,13 @@ Z3mDocument Z3mSession::read() {
   document.identity = identify();
   send(channel_, menuReadRequest());
   const Message menu = awaitResponse({LegacyResponseKind::MenuSwitch}, "menu read request");
-  document.menu = decodeMenuBlock(menuBlockOfResponse(menu.bytes));
+  document.block = menuBlockOfResponse(menu.bytes);
+  document.menu = decodeMenuBlock(*document.block);
   return document;
 }
 
-std::vector<std::string> Z3mSession::write(const MenuSelections& menu) {
-  send(channel_, menuWriteRequest(encodeMenuBlock(menu).block));
+std::vector<std::string> Z3mSession::write(const MenuBlock& block) {
+  send(channel_, menuWriteRequest(block));
   const Message answer =
       awaitResponse({LegacyResponseKind::WriteAcknowledged, LegacyResponseKind::WriteRefused},
                     "menu write request");

@@ -27,7 +27,7 @@ class Z3mSession {
 
   // The menu write request; once the printer acknowledges it, the reset request. Returns the
   // window's messages, one per line.
-  std::vector<std::string> write(const MenuSelections& menu);
+  std::vector<std::string> write(const MenuBlock& block);
 
   void printSettingPage();
 

@@ -84,10 +84,12 @@ constexpr std::string_view kEthernetGroup = "Ethernet Info";
 constexpr std::string_view kWifiGroup = "WIFI Info";
 constexpr std::string_view kBluetoothGroup = "Bluetooth Info";
 
-Json printingJson(const PrintSettings& settings) {
+Json printingJson(const PrintSettings& settings, const UnlistedValues& unlisted) {
   Json printing = Json::object();
   for (const ListField& field : kPrintingLists) {
-    printing[field.group][field.label] = itemJson(field.items, settings.*field.value);
+    const int index = settings.*field.value;
+    const auto held = unlistedValue(unlisted, field.label, index);
+    printing[field.group][field.label] = held ? Json(*held) : itemJson(field.items, index);
   }
   Json& blackMark = printing[kBlackMarkGroup];
   blackMark["Black Mark Length"] = settings.blackMarkLengthMm;
@@ -104,12 +106,20 @@ Json printingJson(const PrintSettings& settings) {
 // Values the document does not carry (data bits, stop bits, Auto Cut mode, the other custom
 // switches) keep those of `settings`.
 PrintSettings printingFromJson(const Json& printing, const std::string& path,
-                               PrintSettings settings) {
+                               PrintSettings settings, UnlistedValues& unlisted) {
+  unlisted.clear();
   for (const ListField& field : kPrintingLists) {
     if (!field.written) continue;
     const std::string group = fieldPath(path, field.group);
-    settings.*field.value =
-        requireItem(requireObject(printing, field.group, path), field.label, field.items, group);
+    const Json& values = requireObject(printing, field.group, path);
+    const auto number = values.find(field.label);
+    if (number != values.end() && number->is_number_unsigned() && *number <= 0xFF) {
+      // A value no item stands for, as read from a printer: written back as it is.
+      unlisted[std::string(field.label)] = {number->get<std::uint8_t>(), -1};
+      settings.*field.value = -1;
+      continue;
+    }
+    settings.*field.value = requireItem(values, field.label, field.items, group);
   }
   const std::string group = fieldPath(path, kBlackMarkGroup);
   const Json& blackMark = requireObject(printing, kBlackMarkGroup, path);
@@ -227,15 +237,15 @@ Json q470DocumentJson(const Q470Document& document) {
   Json json = Json::object();
   json["family"] = "q470";
   json["identity"] = q470IdentityJson(document.identity);
-  json["printing"] = printingJson(document.printing);
+  json["printing"] = printingJson(document.printing, document.unlisted);
   json["network"] = networkJson(document.network, document.networkGroups);
   return json;
 }
 
 Q470Document q470DocumentFromJson(const Json& json, const Q470Document& base) {
   Q470Document document = base;
-  document.printing =
-      printingFromJson(requireObject(json, "printing", ""), "printing", base.printing);
+  document.printing = printingFromJson(requireObject(json, "printing", ""), "printing",
+                                       base.printing, document.unlisted);
   readNetwork(requireObject(json, "network", ""), "network", document);
   return document;
 }

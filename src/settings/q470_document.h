@@ -7,6 +7,7 @@
 #include "framed/codec/network_settings.h"
 #include "framed/codec/print_settings.h"
 #include "settings/json_fields.h"
+#include "settings/q470_unlisted.h"
 
 namespace z3mq {
 
@@ -27,6 +28,9 @@ struct Q470Document {
   PrintSettings printing;
   NetworkSettings network;
   NetworkGroups networkGroups;
+  // Values the printer holds that no item of their list stands for: the document carries them
+  // as numbers in place of an item text.
+  UnlistedValues unlisted;
 };
 
 Json q470IdentityJson(const Q470PrinterIdentity& identity);
@@ -35,7 +39,8 @@ Json q470IdentityJson(const Q470PrinterIdentity& identity);
 // of the pages, grouped and named as the pages show them.
 Json q470DocumentJson(const Q470Document& document);
 
-// Reads a document that q470DocumentJson produced. Every list needs one of its items, every
+// Reads a document that q470DocumentJson produced. Every list needs one of its items (or the
+// number of a value none of them stands for, which the client's write sends as it is), every
 // written value its type; the identity and what the printer only reports (Auto Cut mode,
 // hardware addresses) are not read: they, and the network groups the document leaves out, keep
 // the values of `base`. Throws DocumentError naming the first bad field.

@@ -53,12 +53,16 @@ void compareObjects(const Json& printer, const Json& document, std::vector<std::
 
 }  // namespace
 
-Json writtenDocumentJson(const SettingsToWrite& settings) {
+Json writtenDocumentJson(const SettingsToWrite& settings,
+                         const std::optional<MenuBlock>& printerBlock) {
   Json json;
   if (settings.family == PrinterFamily::Q470) {
     json = q470DocumentJson(settings.q470);
   } else {
-    json = z3mDocumentJson({{}, settings.z3m});
+    const std::optional<MenuBlock> block =
+        printerBlock ? std::optional(z3mBlockToWrite(settings.z3m, *printerBlock))
+                     : settings.z3m.block;
+    json = z3mDocumentJson({{}, settings.z3m.selections, block});
   }
   json.erase("identity");
   return json;
@@ -66,7 +70,20 @@ Json writtenDocumentJson(const SettingsToWrite& settings) {
 
 SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings) {
   requireSameFamily(settings.family, documentFamily(printerDocument));
-  const Json document = writtenDocumentJson(settings);
+  const std::optional<MenuBlock> printerBlock =
+      settings.family == PrinterFamily::Z3M ? z3mRawBlock(printerDocument) : std::nullopt;
+  Json document = writtenDocumentJson(settings, printerBlock);
+  if (const auto written = z3mRawBlock(document); printerBlock && written) {
+    // The raw bytes count as a change of their own only for bits no list or check box shows.
+    const MenuBlock covered = coveredMenuBits();
+    MenuBlock shown = *written;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      shown[i] =
+          static_cast<std::uint8_t>((shown[i] & ~covered[i]) | ((*printerBlock)[i] & covered[i]));
+    }
+    if (shown == *printerBlock)
+      document["menu"]["Raw bytes"] = printerDocument["menu"]["Raw bytes"];
+  }
   SettingsComparison comparison;
   std::vector<std::string> path;
   for (const auto& [key, group] : printerDocument.items()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ struct SettingsComparison {
 };
 
 // The document as a write would carry it: every settable value, defaults where the document
-// leaves a group out, no identity.
-Json writtenDocumentJson(const SettingsToWrite& settings);
+// leaves a group out, no identity. A Z3M write over `printerBlock` carries its raw bytes too.
+Json writtenDocumentJson(const SettingsToWrite& settings,
+                         const std::optional<MenuBlock>& printerBlock = std::nullopt);
 
 // Compares what the printer holds (a document made by read) with the settings of a document,
 // value by value over every setting that the printer has and a write carries. The identity and

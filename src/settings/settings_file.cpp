@@ -1,6 +1,5 @@
 #include "settings/settings_file.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -35,19 +34,28 @@ Json readSettingsFile(const std::string& path) {
   if (std::filesystem::is_directory(pathFromUtf8(path), error)) {
     throw DocumentError(path + ": is a directory; give the settings file made by \"z3mq read\"");
   }
-  std::ifstream file(pathFromUtf8(path));
+  std::ifstream file(pathFromUtf8(path), std::ios::binary);
   if (!file) throw DocumentError(path + ": cannot be read (" + std::strerror(errno) + ")");
   return parseSettingsFile(file, path);
 }
 
 Json parseSettingsFile(std::istream& file, const std::string& name) {
-  Json document;
+  // A settings document is a few kilobytes: anything far larger is not one, and reading it whole
+  // would hold the window or exhaust memory.
+  std::string text(kLargestSettingsFile + 1, '\0');
   try {
-    document = Json::parse(file, nullptr, false);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
   } catch (const std::ios_base::failure&) {
     // The stream library reports a failed read (EIO, EISDIR) by throwing.
     throw DocumentError(name + ": cannot be read (" + std::strerror(errno) + ")");
   }
+  if (file.bad()) throw DocumentError(name + ": cannot be read (" + std::strerror(errno) + ")");
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > kLargestSettingsFile) {
+    throw DocumentError(name + ": too large for a settings document (more than " +
+                        std::to_string(kLargestSettingsFile / 1024) + " KB)");
+  }
+  Json document = Json::parse(text, nullptr, false);
   if (document.is_discarded()) {
     throw DocumentError(name + ": not a JSON document");
   }
@@ -62,42 +70,8 @@ std::string settingsFileText(const Json& document) {
 }
 
 std::optional<std::string> writeSettingsFile(const std::filesystem::path& path,
-                                             const Json& document) {
-  // Written beside the target, so that the rename stays within one file system.
-  std::filesystem::path temporary = path;
-  temporary += ".saving";
-  std::error_code ignored;
-  std::ofstream file(temporary, std::ios::out | std::ios::trunc);
-  if (!file) return std::strerror(errno);
-  file << settingsFileText(document);
-  file.close();
-  if (!file) {
-    const std::string reason = std::strerror(errno);
-    std::filesystem::remove(temporary, ignored);
-    return reason;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, ignored);
-    return error.message();
-  }
-  return std::nullopt;
-}
-
-std::filesystem::path pathFromUtf8(const std::string& path) {
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
-std::string settingsFileName(const Json& document, const std::string& devicePath) {
-  const Json& identity = document.contains("identity") ? document["identity"] : Json::object();
-  std::string name = identity.value("serialNumber", "");
-  const bool plain = !name.empty() && name != "." && name != ".." &&
-                     std::all_of(name.begin(), name.end(), [](unsigned char c) {
-                       return std::isalnum(c) || c == '-' || c == '_' || c == '.';
-                     });
-  if (!plain) name = devicePath.substr(devicePath.find_last_of('/') + 1);
-  return name + ".json";
+                                             const Json& document, FileAccess access) {
+  return replaceFileWhole(path, settingsFileText(document), access);
 }
 
 std::string familyName(PrinterFamily family) {

@@ -14,6 +14,7 @@
 #include "app/program_options.h"
 #include "app/window_recording.h"
 #include "codec/code_page.h"
+#include "files/program_arguments.h"
 #include "link/win32/device_notifications.h"
 #include "link/win32/usb_discovery.h"
 #include "link/win32/win32_link.h"
@@ -42,15 +43,6 @@ void printDiagnostic(std::string_view text) {
   }
 }
 
-std::vector<std::string> commandLine() {
-  int count = 0;
-  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
-  for (int i = 0; i < count; ++i) arguments.push_back(z3mq::wideToUtf8(wide[i]));
-  ::LocalFree(wide);
-  return arguments;
-}
-
 // A known printer is attached and free to be opened.
 bool printerPresent() {
   z3mq::SetupApiInterfaceSet interfaces;
@@ -71,7 +63,7 @@ std::unique_ptr<z3mq::Link> chooseLink(const z3mq::ProgramOptions& options) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   using namespace z3mq;
-  const auto parsed = parseProgramOptions(commandLine());
+  const auto parsed = parseProgramOptions(utf8Arguments(0, nullptr));
   if (const auto* error = std::get_if<std::string>(&parsed)) {
     printDiagnostic(*error);
     return 2;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,15 @@ std::string fileText(const fs::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class SettingsFileTest : public testing::Test {
@@ -107,19 +117,19 @@ TEST_F(SettingsFileTest, Q470SaveWritesTheDocumentTheClientMakesOfTheSameAnswers
     }
   }
   EXPECT_EQ(fileText(path("shop.json")), settingsFileText(q470DocumentJson(read)));
-  EXPECT_EQ(files.lastSuggestedName(), "Q47000123.json");
+  EXPECT_EQ(files.lastSuggestedName(), "Q470_Q47000123.json");
   EXPECT_EQ(files.lastFilter().pattern, "*.json");
   EXPECT_TRUE(shell.messageBoxes.texts().empty());
-  EXPECT_FALSE(fs::exists(path("shop.json.saving")));
+  EXPECT_EQ(filesIn(directory), std::vector<std::string>{"shop.json"}) << "no temporary left";
 }
 
 TEST_F(SettingsFileTest, Z3MSaveWritesTheDocumentTheClientMakes) {
   startZ3M(shell);
   save(path("z3m.json"));
   const Z3mDocument expected{readInformationResponse(z3m.informationResponse()),
-                             decodeMenuBlock(z3m.menu)};
+                             decodeMenuBlock(z3m.menu), z3m.menu};
   EXPECT_EQ(fileText(path("z3m.json")), settingsFileText(z3mDocumentJson(expected)));
-  EXPECT_EQ(files.lastSuggestedName(), "SN0001.json");
+  EXPECT_EQ(files.lastSuggestedName(), "Z3M-80_SN0001.json");
 }
 
 TEST_F(SettingsFileTest, SaveWithoutReadSettingsWritesNothingAndSaysWhy) {
@@ -159,7 +169,7 @@ TEST_F(SettingsFileTest, SaveThatCannotWriteNamesThePathAndLeavesWhatWasThere) {
   }
   EXPECT_TRUE(fs::is_directory(directory / "taken"));
   EXPECT_TRUE(fs::is_empty(directory / "taken"));
-  EXPECT_FALSE(fs::exists(path("taken.saving")));
+  EXPECT_EQ(filesIn(directory), std::vector<std::string>{"taken"}) << "no temporary left";
 }
 
 // The pages still show an unplugged printer's settings, but they are no longer a printer's.
@@ -367,6 +377,45 @@ TEST_F(SettingsFileTest, Z3MLoadThenWriteSendsWhatTypingTheSameChangesSends) {
   shell.window().write();
   EXPECT_EQ(shell.link.writes(), typed.link.writes());
   EXPECT_FALSE(typed.link.writes().empty());
+}
+
+// WRITE first saves what the printer held at its last read, whatever the pages show now (a loaded
+// file included), bits no control covers too; a backup that cannot be saved stops the WRITE.
+TEST_F(SettingsFileTest, WriteBacksUpWhatThePrinterHeldAndStopsWhenItCannot) {
+  z3m.menu[1] |= 0x07;              // bits no control covers
+  const MenuBlock held = z3m.menu;  // the WRITE below changes the printer's
+  startZ3M(shell);
+  ASSERT_TRUE(shell.page(Page::MenuSwitch).userSelect(kMenuListFields[1].controlId, 0));
+  shell.link.clearWrites();
+  shell.backupFailure = "disk full";
+  shell.window().write();
+  EXPECT_TRUE(shell.link.writes().empty());
+  ASSERT_EQ(shell.messageBoxes.texts().size(), 1u);
+  EXPECT_EQ(shell.messageBoxes.texts()[0],
+            "The printer's settings could not be backed up: disk full.");
+
+  shell.backupFailure.reset();
+  shell.window().write();
+  EXPECT_FALSE(shell.link.writes().empty());
+  ASSERT_EQ(shell.backups.size(), 1u);
+  const Json& backup = shell.backups[0];
+  EXPECT_EQ(backup, z3mDocumentJson({readInformationResponse(z3m.informationResponse()),
+                                     decodeMenuBlock(held), held}));
+  EXPECT_EQ(z3mRawBlock(backup), held);
+  EXPECT_NE(z3m.menu, held);
+  const auto& lines = shell.window().log().lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const ColouredText& line) {
+    return line.text == "Backup of the printer's settings saved to backups/1.json\n";
+  }));
+}
+
+TEST_F(SettingsFileTest, Q470WriteBacksUpThePrintingSettingsAsRead) {
+  startQ470(shell);
+  const std::string read = savedNow();
+  ASSERT_TRUE(shell.page(Page::Q470Printing).userSelect(print_page::kBaudRate, 0));
+  shell.window().write();
+  ASSERT_EQ(shell.backups.size(), 1u);
+  EXPECT_EQ(settingsFileText(shell.backups[0]), read);
 }
 
 TEST_F(SettingsFileTest, Z3MRefusesAQ470Document) {

@@ -65,7 +65,8 @@ TEST_P(ClientRead, InfoAndReadGiveWhatThePrinterHolds) {
                                 {"partition", held.partition},
                                 {"fontVersionSingleByte", *held.fontVersions->singleByte},
                                 {"fontVersionDoubleByte", *held.fontVersions->doubleByte}}));
-      EXPECT_EQ(settings.z3m, decodeMenuBlock(sim.z3m().menu));
+      EXPECT_EQ(settings.z3m.selections, decodeMenuBlock(sim.z3m().menu));
+      EXPECT_EQ(settings.z3m.block, sim.z3m().menu);
       z3mFonts = held.fontVersions;
       return;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "cli/client_process.h"
@@ -48,8 +49,28 @@ TEST_F(ClientAll, ListsAndReportsEveryAttachedPrinter) {
   const ClientResult read =
       runClient({"--all", "--settle", "0", "read", "-o", directory_.string()});
   ASSERT_EQ(read.status, 0) << read.err;
-  EXPECT_TRUE(std::filesystem::exists(directory_ / "Q470SN1.json"));
-  EXPECT_TRUE(std::filesystem::exists(directory_ / "Z3MSN2.json"));
+  EXPECT_EQ(savedFiles(), (std::set<std::string>{"Q470_Q470SN1.json", "Z3M-P_Z3MSN2.json"}));
+}
+
+class ClientAllOneSerial : public UmockdevClientTest {
+ protected:
+  ClientAllOneSerial() : UmockdevClientTest({PrinterFamily::Q470, PrinterFamily::Q470}) {}
+};
+
+// Two printers with one serial are both saved, each in its own file; a second run replaces
+// the files of the first.
+TEST_F(ClientAllOneSerial, ReadIntoAFolderNeverOverwritesWithinARun) {
+  ServedPrinter first(printerOptions(PrinterFamily::Q470, "SAME"), printerEnd("/dev/ttyACM0"));
+  ServedPrinter second(printerOptions(PrinterFamily::Q470, "SAME"), printerEnd("/dev/ttyACM1"));
+  for (int run = 0; run < 2; ++run) {
+    const ClientResult read =
+        runClient({"--all", "--settle", "0", "read", "-o", directory_.string()});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(savedFiles(), (std::set<std::string>{"Q470_SAME.json", "Q470_SAME-2.json"}));
+    EXPECT_NE(read.out.find("saved the settings to " + (directory_ / "Q470_SAME-2.json").string()),
+              std::string::npos)
+        << read.out;
+  }
 }
 
 TEST_F(ClientAll, ASilentPrinterDoesNotKeepTheOthersFromBeingReported) {

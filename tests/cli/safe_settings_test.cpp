@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cli/client_fixture.h"
 #include "cli/client_process.h"
 #include "framed/codec/print_settings_encode.h"
+#include "legacy/codec/menu_block.h"
 #include "settings/json_fields.h"
 
 namespace z3mq {
@@ -319,6 +322,104 @@ TEST_F(SafeSettingsTest, ABackupRestoresThePreviousSettings) {
   ASSERT_EQ(restore.status, 0) << restore.err;
   EXPECT_EQ(readDocument(printer, PrinterFamily::Q470), original);
   EXPECT_EQ(backups().size(), 2U);
+}
+
+// A backup restores every bit: a code page the menu list lacks and the bits no control covers
+// included. A plain document keeps the printer's uncovered bits.
+TEST_F(SafeSettingsTest, AZ3MBackupRestoresEveryBitOfTheMenu) {
+  SimOptions options = simOptions(PrinterFamily::Z3M);
+  options.z3m.menu = {99, 0x3F, 0x3D, 0x4A, 0x55, 0x25, 0xBD, 0xFB, 0x81};
+  const MenuBlock original = options.z3m.menu;
+  ServedPrinter printer(options);
+  const Json read = readDocument(printer, PrinterFamily::Z3M);
+  EXPECT_EQ(read["menu"]["Byte 0"]["Codepage"], 99);
+
+  Json plain = read;
+  plain["menu"].erase("Raw bytes");
+  plain["menu"]["Byte 0"]["Codepage"] = "Page 0 PC437";
+  const ClientResult write = client(printer, PrinterFamily::Z3M,
+                                    {"--json", "write", writeFile("plain.json", plain.dump())});
+  ASSERT_EQ(write.status, 0) << write.err;
+  MenuBlock expected = original;
+  expected[0] = 0;
+  printer.inspect([&](const SimulatedPrinter& sim) { EXPECT_EQ(sim.z3m().menu, expected); });
+
+  const ClientResult restore =
+      client(printer, PrinterFamily::Z3M, {"write", Json::parse(write.out)["backup"]});
+  ASSERT_EQ(restore.status, 0) << restore.err;
+  printer.inspect([&](const SimulatedPrinter& sim) { EXPECT_EQ(sim.z3m().menu, original); });
+}
+
+// The backup is on the disk (file and folder flushed) before the first byte of the write leaves.
+TEST_F(SafeSettingsTest, TheBackupIsFlushedBeforeTheWriteStarts) {
+  if (runProgram({"strace", "-V"}, std::chrono::seconds(30)).status != 0) {
+    GTEST_SKIP() << "strace is not installed";
+  }
+  ServedPrinter printer(simOptions(PrinterFamily::Q470));
+  const std::string document = saveChanged(readDocument(printer, PrinterFamily::Q470),
+                                           "/printing/Serial Settings/Baudrate", "9600");
+  const std::string log = file("strace.log");
+  const ClientResult traced =
+      runProgram(plus({"strace", "-f", "-qq", "-s", "256", "-o", log, "-e",
+                       "trace=openat,write,fsync,renameat2,link", clientPath()},
+                      plus(deviceArguments(printer, PrinterFamily::Q470), {"write", document})),
+                 kClientBound);
+  if (traced.status != 0 && traced.err.find("ptrace") != std::string::npos) {
+    GTEST_SKIP() << "ptrace is not allowed here: " << traced.err;
+  }
+  ASSERT_EQ(traced.status, 0) << traced.err;
+
+  std::ifstream in(log);
+  std::string device;  // the printer's descriptor, as " N" after "= "
+  std::vector<std::string> steps;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("openat(") != std::string::npos &&
+        line.find(printer.path()) != std::string::npos) {
+      device = line.substr(line.rfind("= ") + 2);
+    } else if (!device.empty() && line.find("write(" + device + ",") != std::string::npos) {
+      steps.push_back("device write");
+    } else if (line.find("fsync(") != std::string::npos && line.find("= 0") != std::string::npos) {
+      steps.push_back("fsync");
+    } else if (line.find("renameat2(") != std::string::npos &&
+               line.find("/z3mq/backups/") != std::string::npos &&
+               line.find("RENAME_NOREPLACE) = 0") != std::string::npos) {
+      steps.push_back("backup named");
+    }
+  }
+  const auto named = std::find(steps.begin(), steps.end(), "backup named");
+  ASSERT_NE(named, steps.end()) << "no backup in " << log;
+  ASSERT_NE(named, steps.begin());
+  EXPECT_EQ(*(named - 1), "fsync") << "the backup's contents before its name";
+  ASSERT_NE(named + 1, steps.end());
+  EXPECT_EQ(*(named + 1), "fsync") << "its folder before the first write request";
+  EXPECT_NE(std::find(named + 1, steps.end(), "device write"), steps.end());
+}
+
+// Output that could not be written is no success, and a trace is private and checked.
+TEST_F(SafeSettingsTest, OutputThatWasNotWrittenFails) {
+  ServedPrinter printer(simOptions(PrinterFamily::Q470));
+  const ClientResult full =
+      runProgram({"sh", "-c", "\"$0\" \"$@\" > /dev/full", clientPath(), "--device", printer.path(),
+                  "--family", "q470", "--settle", "0", "read"},
+                 kClientBound);
+  EXPECT_EQ(full.status, 2) << full.err;
+  EXPECT_NE(full.err.find("cannot write the output (No space left on device)"), std::string::npos)
+      << full.err;
+
+  const std::string trace = file("trace.log");
+  writeFile("trace.log", "an older trace");
+  const ClientResult traced = client(printer, PrinterFamily::Q470, {"--trace", trace, "info"});
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  EXPECT_EQ(fs::status(trace).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream in(trace);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("ReadModelName"), std::string::npos) << text;
+
+  const ClientResult nowhere =
+      client(printer, PrinterFamily::Q470, {"--trace", file("none/trace.log"), "info"});
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_NE(nowhere.err.find("cannot write the trace file"), std::string::npos) << nowhere.err;
 }
 
 }  // namespace

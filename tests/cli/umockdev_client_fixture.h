@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,15 @@ class UmockdevClientTest : public UmockdevTest {
     char name[] = "/tmp/z3mq-all-XXXXXX";
     return std::filesystem::path(::mkdtemp(name));
   }();
+
+  // The names of the files in directory_.
+  std::set<std::string> savedFiles() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
 
  private:
   std::vector<PrinterFamily> families_;

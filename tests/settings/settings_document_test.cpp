@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "framed/codec/network_capability.h"
 #include "framed/codec/print_settings_encode.h"
@@ -80,6 +82,63 @@ TEST(Q470Document, ReadingBackItsOwnOutputWritesTheSameRequests) {
   }
 }
 
+// Values no list item stands for are read as the printer holds them, carried as numbers, and
+// written back byte for byte; a list changed since reads its item again.
+TEST(Q470Document, ValuesOutsideTheListsRoundTripToTheWire) {
+  Q470Document read;
+  std::vector<std::uint8_t> print(16, 0);
+  print[0] = 99;     // a code page no row has
+  print[1] = 0x0B;   // baud rate index 11
+  print[10] = 'X';   // print density: no digit
+  print[12] = 'U';   // paper width: listed
+  print[13] = 0x02;  // column
+  const std::vector<std::uint8_t> items{1, 1, 7, 2, 1, 0, 3, 1, 3, 4, 1, 9};
+  const std::vector<std::uint8_t> blackMark{5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  applyQ470ReadAnswer({0, FramedCode::ReadPrintSettings, print}, read);
+  applyQ470ReadAnswer({0, FramedCode::ReadSettingItems, items}, read);
+  applyQ470ReadAnswer({0, FramedCode::ReadBlackMark, blackMark}, read);
+
+  const Json json = Json::parse(q470DocumentJson(read).dump());
+  const Json& printing = json["printing"];
+  EXPECT_EQ(printing["Font system"]["Codepage"], 99);
+  EXPECT_EQ(printing["Serial Settings"]["Baudrate"], 11);
+  EXPECT_EQ(printing["Printing system"]["Print density"], int{'X'});
+  EXPECT_EQ(printing["Printing system"]["Paper width"], "58mm (2inch)");
+  EXPECT_EQ(printing["Printing system"]["Column"], 2);
+  EXPECT_EQ(printing["Autocut & Sound"]["Near Sensor Sound"], 7);
+  EXPECT_EQ(printing["Autocut & Sound"]["Error sound"], 3);
+  EXPECT_EQ(printing["Autocut & Sound"]["External buzzer pattern"], 9);
+  EXPECT_EQ(printing["Black Mark"]["Black Mark Mode"], 5);
+
+  const Q470Document written = settingsToWrite(json).q470;
+  std::vector<FramedRequest> requests = printSettingsWriteRequests(written.printing).requests;
+  applyUnlistedValues(written.unlisted, written.printing, requests);
+  const auto payload = [&](FramedCode code) {
+    const auto found = std::find_if(requests.begin(), requests.end(),
+                                    [&](const FramedRequest& r) { return r.code == code; });
+    return found == requests.end() ? std::vector<std::uint8_t>{} : found->payload;
+  };
+  EXPECT_EQ(requests.front(), (FramedRequest{FramedCode::WriteCodePage, {99, 0}}));
+  EXPECT_EQ(payload(FramedCode::WriteBaudRate), std::vector<std::uint8_t>{0x0B});
+  EXPECT_EQ(payload(FramedCode::WritePrintDensity), std::vector<std::uint8_t>{'X'});
+  EXPECT_EQ(payload(FramedCode::WriteColumns), std::vector<std::uint8_t>{0x02});
+  const std::vector<std::uint8_t> settingItems = payload(FramedCode::WriteSettingItems);
+  ASSERT_EQ(settingItems.size(), 24U);
+  EXPECT_EQ(settingItems[2], 7);
+  EXPECT_EQ(settingItems[8], 3);
+  EXPECT_EQ(settingItems[11], 9);
+  EXPECT_EQ(payload(FramedCode::WriteBlackMark)[1], 5);
+
+  // A list the user set to an item sends that item.
+  Q470Document changed = written;
+  changed.printing.baudRate = 1;
+  std::vector<FramedRequest> edited = printSettingsWriteRequests(changed.printing).requests;
+  applyUnlistedValues(changed.unlisted, changed.printing, edited);
+  EXPECT_NE(std::find(edited.begin(), edited.end(), FramedRequest{FramedCode::WriteBaudRate, {1}}),
+            edited.end());
+  EXPECT_EQ(q470DocumentJson(changed)["printing"]["Serial Settings"]["Baudrate"], "9600");
+}
+
 // A write sends every network group the printer has, so a document must hold each of them.
 TEST(Q470Document, EachNetworkGroupThePrinterHasMustBeThere) {
   for (const auto& [code, group, name] : {std::tuple{"USE", &NetworkGroups::ethernet, "Ethernet"},
@@ -128,7 +187,7 @@ TEST(Z3mDocument, MenuTextsComeFromTheMenuTablesAndReadBack) {
 
   const SettingsToWrite settings = settingsToWrite(Json::parse(json.dump()));
   ASSERT_EQ(settings.family, PrinterFamily::Z3M);
-  EXPECT_EQ(settings.z3m, document.menu);
+  EXPECT_EQ(settings.z3m.selections, document.menu);
 }
 
 TEST(Z3mDocument, FontVersionsAreNullWhenNotInstalledAndAbsentWhenNotSent) {

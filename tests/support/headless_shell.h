@@ -3,8 +3,11 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "settings/backups.h"
 #include "support/fake_link.h"
 #include "ui/headless/fake_clock.h"
 #include "ui/headless/fake_timers.h"
@@ -22,10 +25,18 @@ struct HeadlessShell {
   RecordingMessageBoxes messageBoxes;
   FakeLink link;
   ConnectionAdvisor* advisor = nullptr;  // set before start()
-  std::optional<App> app;                // last: destroyed first
+  // The backups WRITE saves, kept here; a failure to throw instead, when set.
+  std::vector<Json> backups;
+  std::optional<std::string> backupFailure;
+  std::optional<App> app;  // last: destroyed first
 
   void start(std::unique_ptr<Q470Family> q470 = nullptr) {
-    app.emplace(ShellServices{link, uiThread, timers, clock, messageBoxes, advisor},
+    const SaveBackup saveBackup = [this](const Json& document) -> std::string {
+      if (backupFailure) throw BackupError(*backupFailure);
+      backups.push_back(document);
+      return "backups/" + std::to_string(backups.size()) + ".json";
+    };
+    app.emplace(ShellServices{link, uiThread, timers, clock, messageBoxes, advisor, saveBackup},
                 std::move(q470));
   }
   MainWindow& window() { return app->mainWindow(); }

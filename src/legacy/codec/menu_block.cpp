@@ -34,11 +34,16 @@ bool hasItem(const MenuListField& field, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < field.items.size();
 }
 
-int codePageIndex(std::uint8_t number) {
+int codePageIndex(int number) {
   const auto it =
       std::find_if(menu::kCodePages.begin(), menu::kCodePages.end(),
                    [number](const menu::CodePage& page) { return page.number == number; });
-  return it == menu::kCodePages.end() ? 0 : static_cast<int>(it - menu::kCodePages.begin());
+  return it == menu::kCodePages.end() ? kNoSelection
+                                      : static_cast<int>(it - menu::kCodePages.begin());
+}
+
+std::uint8_t fieldMask(const MenuListField& field) {
+  return static_cast<std::uint8_t>(((1U << field.width) - 1) << field.shift);
 }
 
 }  // namespace
@@ -84,17 +89,44 @@ MenuEncoding encodeMenuBlock(const MenuSelections& selections) {
   return encoding;
 }
 
+int menuFieldValue(const MenuBlock& block, const MenuListField& field) {
+  return (block[field.byte] & fieldMask(field)) >> field.shift;
+}
+
+int menuItemOfValue(const MenuListField& field, int value) {
+  if (field.controlId == kCodePageListId) return codePageIndex(value);
+  return hasItem(field, value) ? value : kNoSelection;
+}
+
+MenuBlock coveredMenuBits() {
+  MenuBlock covered{};
+  for (const MenuListField& field : kMenuListFields) covered[field.byte] |= fieldMask(field);
+  for (std::size_t i = 0; i < kMenuCheckCount; ++i) covered[kMenuCheckByte] |= checkMask(i);
+  return covered;
+}
+
+MenuBlock menuBlockToWrite(const MenuSelections& selections, const MenuBlock& base) {
+  MenuBlock block = encodeMenuBlock(selections).block;
+  for (std::size_t i = 0; i < kMenuListFields.size(); ++i) {
+    const MenuListField& field = kMenuListFields[i];
+    if (hasItem(field, selections.lists[i])) continue;
+    block[field.byte] = static_cast<std::uint8_t>((block[field.byte] & ~fieldMask(field)) |
+                                                  (base[field.byte] & fieldMask(field)));
+  }
+  const MenuBlock covered = coveredMenuBits();
+  for (std::size_t byte = 0; byte < block.size(); ++byte) {
+    block[byte] = static_cast<std::uint8_t>(block[byte] | (base[byte] & ~covered[byte]));
+  }
+  return block;
+}
+
 MenuSelections decodeMenuBlock(const MenuBlock& block) {
   MenuSelections selections;
   for (std::size_t i = 0; i < kMenuListFields.size(); ++i) {
     const MenuListField& field = kMenuListFields[i];
-    const std::uint8_t byte = block[field.byte];
-    if (field.controlId == kCodePageListId) {
-      selections.lists[i] = codePageIndex(byte);
-      continue;
-    }
-    const int value = (byte >> field.shift) & ((1 << field.width) - 1);
-    selections.lists[i] = hasItem(field, value) ? value : kNoSelection;
+    const int item = menuItemOfValue(field, menuFieldValue(block, field));
+    // The page shows the first code page for a page number it does not know.
+    selections.lists[i] = item == kNoSelection && field.controlId == kCodePageListId ? 0 : item;
   }
   for (std::size_t i = 0; i < kMenuCheckCount; ++i) {
     selections.checks[i] = (block[kMenuCheckByte] & checkMask(i)) != 0;

@@ -41,6 +41,19 @@ struct MenuEncoding {
 // Bits that no control covers are written as 0.
 MenuEncoding encodeMenuBlock(const MenuSelections& selections);
 
+// The block a write carries to keep what no control changes: each list with a selection as
+// encodeMenuBlock writes it; each list without one (kNoSelection), and every bit that no control
+// covers, as `base` holds it. The check boxes as selected.
+MenuBlock menuBlockToWrite(const MenuSelections& selections, const MenuBlock& base);
+
+// The bits some list or check box of the menu page sets.
+MenuBlock coveredMenuBits();
+
+// The value a list's bits hold in a block (for the code page list: the page number).
+int menuFieldValue(const MenuBlock& block, const MenuListField& field);
+// The index of the list item for a field value, or kNoSelection when the list has none.
+int menuItemOfValue(const MenuListField& field, int value);
+
 // A field value for which its list has no item leaves that list without a selection, except
 // Byte 0: a code page number outside kCodePages selects the first page.
 MenuSelections decodeMenuBlock(const MenuBlock& block);
