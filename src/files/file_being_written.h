@@ -36,7 +36,7 @@ class FileBeingWritten {
   std::optional<std::string> commit();
   // Flushes the file, then gives it the first of name(1), name(2), ... in the target's folder that
   // no file has, never replacing one (a claim that holds against other programs and threads), and
-  // flushes the folder. Returns the path given, or why it failed.
+  // flushes the folder; an empty name ends the attempts. Returns the path given, or why it failed.
   struct Claimed {
     std::filesystem::path path;
     std::string error;  // empty on success

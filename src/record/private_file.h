@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "files/file_being_written.h"
 
 namespace z3mq {
 
@@ -30,8 +33,7 @@ class PrivateFile {
 
  private:
   std::filesystem::path path_;
-  std::filesystem::path temporary_;
-  int fd_ = -1;
+  std::optional<FileBeingWritten> file_;  // empty once committed
 };
 
 class PrivateFileError : public std::runtime_error {

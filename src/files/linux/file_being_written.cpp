@@ -132,7 +132,9 @@ FileBeingWritten::Claimed FileBeingWritten::commitUnderNewName(
   if (p.fd < 0 || !p.finish()) return {{}, p.error};
   const fs::path folder = p.target.parent_path().empty() ? "." : p.target.parent_path();
   for (int attempt = 1; attempt <= 1000; ++attempt) {
-    const fs::path path = folder / name(attempt);
+    const std::string next = name(attempt);
+    if (next.empty()) break;
+    const fs::path path = folder / next;
     if (claimName(p.temporary, path)) {
       p.temporary.clear();
       if (auto failure = syncFolder(folder)) return {{}, *failure};

@@ -110,7 +110,9 @@ FileBeingWritten::Claimed FileBeingWritten::commitUnderNewName(
   if (p.file == INVALID_HANDLE_VALUE || !p.finish()) return {{}, p.error};
   const fs::path folder = folderOf(p.target);
   for (int attempt = 1; attempt <= 1000; ++attempt) {
-    const fs::path path = folder / pathFromUtf8(name(attempt));
+    const std::string next = name(attempt);
+    if (next.empty()) break;
+    const fs::path path = folder / pathFromUtf8(next);
     // Without MOVEFILE_REPLACE_EXISTING the rename fails on a taken name: the claim is exclusive.
     if (MoveFileExW(p.temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
       p.temporary.clear();
