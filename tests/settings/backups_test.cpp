@@ -31,9 +31,13 @@ constexpr const char* kStateVariable = "XDG_STATE_HOME";
 class BackupsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state_ = fs::temp_directory_path() /
-             ("z3mq-backups-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // Named as a Korean user's profile may be, so that every case goes through a path that is
+    // not ASCII.
+    state_ =
+        fs::temp_directory_path() /
+        pathFromUtf8("z3mq-backups-" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                     "-김철수");
     fs::remove_all(state_);
     fs::create_directories(state_);
     setEnvironment(kStateVariable, pathText(state_).c_str());
@@ -94,6 +98,19 @@ TEST_F(BackupsTest, DamagedBackupsAreNamedAndSkipped) {
 
 TEST_F(BackupsTest, NoFolderYetListsNothing) {
   EXPECT_TRUE(listBackups().backups.empty());
+}
+
+// A printer named in Korean: its backup is named so, in the folder named so, and listed again.
+TEST_F(BackupsTest, KoreanNamesAreKept) {
+  Json korean = kDocument;
+  korean["identity"]["modelName"] = "영수증";
+  const std::string path = saveBackup(korean, kNoon);
+  EXPECT_EQ(pathFromUtf8(path), folder() / pathFromUtf8("영수증_20261212T120000Z.json"));
+  EXPECT_TRUE(fs::is_regular_file(pathFromUtf8(path)));
+  const BackupList list = listBackups();
+  ASSERT_EQ(list.backups.size(), 1U);
+  EXPECT_EQ(list.backups[0].path, path);
+  EXPECT_EQ(list.backups[0].model, "영수증");
 }
 
 #ifndef _WIN32
