@@ -44,18 +44,10 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 }
 
 // A key as a message quotes it: a document may hold a key of any length.
-std::string shownKey(std::string_view key) {
-  constexpr std::size_t kLongest = 40;
-  if (key.size() <= kLongest) return std::string(key);
-  std::size_t cut = kLongest;
-  while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(key.substr(0, cut)) + "... (" + std::to_string(key.size()) + " bytes)";
-}
-
 void refuseUnknown(const Json& object, const Json& known, const std::string& path) {
   for (const auto& [key, value] : object.items()) {
     if (!isKnown(key, known)) {
-      throw DocumentError(fieldPath(path, shownKey(key)) + ": unknown key; did you mean \"" +
+      throw DocumentError(fieldPath(path, shownText(key)) + ": unknown key; did you mean \"" +
                           nearestKey(key, known) + "\"?");
     }
     const auto twin = known.find(key);

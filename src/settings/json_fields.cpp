@@ -62,7 +62,8 @@ int requireItem(const Json& object, std::string_view key, std::span<const std::s
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i] == text) return static_cast<int>(i);
   }
-  reject(path, key, "unknown item \"" + text + "\"; expected one of " + quotedList(items));
+  reject(path, key,
+         "unknown item \"" + shownText(text) + "\"; expected one of " + quotedList(items));
 }
 
 bool requireBool(const Json& object, std::string_view key, const std::string& path) {

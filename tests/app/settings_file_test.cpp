@@ -234,6 +234,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a JSON document"},
         BadDocument{"NotAnObject", [](Json) { return std::string("[]"); },
                     "expected a settings object"},
+        BadDocument{"FarTooLarge",
+                    [](Json d) {
+                      d["printing"]["Printing system"]["Print density"] = std::string(2 << 20, 'x');
+                      return d.dump(2);
+                    },
+                    "too large for a settings document (more than 1024 KB)"},
+        // A document's own text is shown cut: the message box stays readable.
+        BadDocument{"HugeItem",
+                    [](Json d) {
+                      d["printing"]["Printing system"]["Print density"] = std::string(500000, 'x');
+                      return d.dump(2);
+                    },
+                    "unknown item \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (500000 bytes)\""},
         BadDocument{"OtherFamily",
                     [](Json) {
                       return settingsFileText(z3mDocumentJson({{}, decodeMenuBlock({})}));
