@@ -13,6 +13,7 @@
 #include "settings/settings_file.h"
 #include "settings/z3m_document.h"
 #include "sim/simulated_printer.h"
+#include "sim/z3m_state.h"
 
 namespace z3mq {
 namespace {
@@ -83,7 +84,9 @@ WriteFrames writeFramesFor(const Json& document, const TargetPrinter& printer) {
     const SettingsToWrite settings = settingsToWrite(document);
     requireSameFamily(settings.family, printer.family);
     if (settings.family == PrinterFamily::Z3M) {
-      result.frames.push_back(menuWriteRequest(encodeMenuBlock(settings.z3m).block).bytes);
+      // As the client writes it: over the document's raw bytes, else over the printer's block.
+      result.frames.push_back(
+          menuWriteRequest(z3mBlockToWrite(settings.z3m, kDefaultMenuBlock)).bytes);
       return result;
     }
     checkBeforeWriting(settings.q470);
