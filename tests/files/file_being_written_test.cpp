@@ -12,9 +12,9 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include "support/file_size_limit.h"
 #endif
 
 namespace z3mq {
@@ -161,21 +161,16 @@ TEST_F(FileBeingWrittenTest, ModesAndLinksAreKept) {
 TEST_F(FileBeingWrittenTest, AWriteThatFailsLeavesTheTargetAsItWas) {
   const fs::path target = folder_ / "good.json";
   ASSERT_EQ(replaceFileWhole(target, "good", FileAccess::Usual), std::nullopt);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const auto failure = replaceFileWhole(target, std::string(5000, 'x'), FileAccess::Usual);
+  std::optional<std::string> failure;
   FileBeingWritten::Claimed claim;
   {
+    const FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.applied());
+    failure = replaceFileWhole(target, std::string(5000, 'x'), FileAccess::Usual);
     FileBeingWritten claimed(folder_ / "x.json", FileAccess::Private);
     claimed.write(std::string(5000, 'y'));
     claim = claimed.commitUnderNewName([](int) { return "new.json"; });
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
 
   ASSERT_TRUE(failure.has_value());
   EXPECT_NE(failure->find("cannot write it"), std::string::npos) << *failure;

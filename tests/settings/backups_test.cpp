@@ -11,9 +11,9 @@
 #include "support/environment.h"
 
 #ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include "support/file_size_limit.h"
 #endif
 
 namespace z3mq {
@@ -144,15 +144,11 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenThrows) {
   Json large = kDocument;
   large["identity"]["partition"] = std::string(10000, 'x');
   fs::create_directories(folder());
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  EXPECT_THROW(saveBackup(large, kNoon), BackupError);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
+  {
+    const FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.applied());
+    EXPECT_THROW(saveBackup(large, kNoon), BackupError);
+  }
   EXPECT_TRUE(fs::is_empty(folder()));
 }
 
