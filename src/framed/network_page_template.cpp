@@ -18,10 +18,6 @@ using namespace network_page;
 constexpr int kLabelWidth = 58;
 constexpr int kWifiLabelWidth = 70;
 
-ControlTemplate list(int id, std::vector<std::string> items) {
-  return {.id = id, .kind = ControlKind::DropDownList, .items = std::move(items)};
-}
-
 ControlTemplate address(int id, bool disabled = false) {
   return {.id = id, .kind = ControlKind::Ipv4Address, .style = {.disabled = disabled}};
 }
@@ -38,7 +34,7 @@ ControlTemplate displayText(int id) {
 void ethernet(std::vector<ControlTemplate>& c) {
   RowLayout rows(c, addGroupBox(c, "Ethernet Info", {6, 9, 154, 120}), RowLayout::Label::Left,
                  kLabelWidth);
-  rows.row("DHCP mode", list(kEthernetDhcpMode, itemsOf(kDhcpModeItems)));
+  rows.row("DHCP mode", dropDownList(kEthernetDhcpMode, itemsOf(kDhcpModeItems)));
   rows.row("IP Address", address(kEthernetAddress));
   rows.row("Gateway IP", address(kEthernetGateway));
   rows.row("Subnet Mask", address(kEthernetSubnetMask));
@@ -49,17 +45,17 @@ void ethernet(std::vector<ControlTemplate>& c) {
 void wifi(std::vector<ControlTemplate>& c) {
   RowLayout rows(c, addGroupBox(c, "WIFI Info", {165, 8, 259, 169}), RowLayout::Label::Left,
                  kWifiLabelWidth);
-  rows.row("Mode", list(kWifiMode, itemsOf(kWifiModeItems)));
+  rows.row("Mode", dropDownList(kWifiMode, itemsOf(kWifiModeItems)));
   rows.row("SSID", centredEdit(kSsid));
   rows.row("Password", centredEdit(kPassword));
-  rows.row("DHCP mode", list(kWifiDhcpMode, itemsOf(kDhcpModeItems)));
+  rows.row("DHCP mode", dropDownList(kWifiDhcpMode, itemsOf(kDhcpModeItems)));
   rows.row("IP Address", address(kWifiAddress, true));
   rows.row("Gateway IP", address(kWifiGateway, true));
   rows.row("Subnet Mask", address(kWifiSubnetMask, true));
   rows.row("MAC Address", displayText(kWifiMacAddress));
-  rows.row("Security protocol", list(kSecurityProtocol, itemsOf(kSecurityProtocolItems)), {},
-           kSecurityProtocolLabel);
-  rows.row("Encrytion", list(kEncryption, itemsOf(kEncryptionItems)), {}, kEncryptionLabel);
+  rows.row("Security protocol", dropDownList(kSecurityProtocol, itemsOf(kSecurityProtocolItems)),
+           {}, kSecurityProtocolLabel);
+  rows.row("Encrytion", dropDownList(kEncryption, itemsOf(kEncryptionItems)), {}, kEncryptionLabel);
 }
 
 void bluetooth(std::vector<ControlTemplate>& c) {
@@ -73,8 +69,10 @@ void bluetooth(std::vector<ControlTemplate>& c) {
 }  // namespace
 
 DialogTemplate networkPageTemplate() {
-  DialogTemplate page{
-      .id = kTemplateId, .widthDlu = 440, .heightDlu = 240, .font = {"MS Shell Dlg", 8}};
+  DialogTemplate page{.id = network_page::kTemplateId,
+                      .widthDlu = 440,
+                      .heightDlu = 240,
+                      .font = {"MS Shell Dlg", 8}};
   ethernet(page.controls);
   wifi(page.controls);
   bluetooth(page.controls);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/dialog_template.h"
@@ -21,6 +22,12 @@ inline constexpr int kFieldHeight = 12;  // edit, address field, closed drop-dow
 template <std::size_t N>
 std::vector<std::string> itemsOf(const std::array<std::string_view, N>& items) {
   return {items.begin(), items.end()};
+}
+
+// A closed drop-down list with these item texts.
+inline ControlTemplate dropDownList(int id, std::vector<std::string> items,
+                                    ControlStyle style = {}) {
+  return {.id = id, .kind = ControlKind::DropDownList, .items = std::move(items), .style = style};
 }
 
 // The lines a text needs at this width.

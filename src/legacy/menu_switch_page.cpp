@@ -17,11 +17,6 @@ std::string listName(const MenuListField& field) {
   return field.label.empty() ? std::string("Codepage") : std::string(field.label);
 }
 
-const MenuListField& fieldOf(int controlId) {
-  return *std::find_if(kMenuListFields.begin(), kMenuListFields.end(),
-                       [controlId](const MenuListField& f) { return f.controlId == controlId; });
-}
-
 }  // namespace
 
 MenuSwitchPage::MenuSwitchPage(const Z3MShell& shell)
@@ -66,7 +61,7 @@ void MenuSwitchPage::read() {
 void MenuSwitchPage::write() {
   const MenuEncoding encoding = encodeMenuBlock(selections());
   for (int id : encoding.unselectedListIds) {
-    shell_.log(kZ3MNoteColour, listName(fieldOf(id)) + " has no selection: sent as 0\n");
+    shell_.log(kZ3MNoteColour, listName(menuListField(id)) + " has no selection: sent as 0\n");
   }
   sendRequest(shell_, menuWriteRequest(encoding.block), "menu write request");
 }

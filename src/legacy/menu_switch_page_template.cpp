@@ -1,6 +1,5 @@
 #include "legacy/menu_switch_page_template.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -50,11 +49,6 @@ constexpr std::array<GroupBox, 9> kGroupBoxes{{
     {"Byte 8 (Custom)", {251, 173, 93, 34}},
 }};
 
-const MenuListField& fieldOf(int controlId) {
-  return *std::find_if(kMenuListFields.begin(), kMenuListFields.end(),
-                       [controlId](const MenuListField& f) { return f.controlId == controlId; });
-}
-
 }  // namespace
 
 DialogTemplate menuSwitchPageTemplate() {
@@ -65,7 +59,7 @@ DialogTemplate menuSwitchPageTemplate() {
     controls.push_back({.id = -1, .kind = K::GroupBox, .text = group.caption, .rect = group.rect});
   }
   for (const ListPlacement& placement : kListPlacements) {
-    const MenuListField& field = fieldOf(placement.controlId);
+    const MenuListField& field = menuListField(placement.controlId);
     if (!field.label.empty()) {
       controls.push_back(
           {.id = -1, .kind = K::Label, .text = std::string(field.label), .rect = placement.label});

@@ -27,8 +27,6 @@ struct ListField {
   bool written;  // Auto Cut mode is reported by the printer but never written
 };
 
-constexpr std::string_view kBlackMarkGroup = "Black Mark";
-
 const std::array<ListField, 20> kPrintingLists{{
     {"Font system", "Codepage type", kCodePageTypeItems, &PrintSettings::codePageType, true},
     {"Font system", "Codepage", kCodePageTexts, &PrintSettings::codePage, true},
@@ -55,7 +53,7 @@ const std::array<ListField, 20> kPrintingLists{{
      true},
     {"Autocut & Sound", "Paper Saving Mode", kPaperSavingModeItems, &PrintSettings::paperSavingMode,
      true},
-    {kBlackMarkGroup, "Black Mark Mode", kBlackMarkModeItems, &PrintSettings::blackMarkMode, true},
+    {kBlackMarkGroup, kBlackMarkMode, kBlackMarkModeItems, &PrintSettings::blackMarkMode, true},
 }};
 
 // The page keeps three Black Mark distances as the texts typed; the document holds numbers.

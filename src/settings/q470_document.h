@@ -11,6 +11,10 @@
 
 namespace z3mq {
 
+// The printing page's Black Mark group and its switch, as a document names them.
+inline constexpr std::string_view kBlackMarkGroup = "Black Mark";
+inline constexpr std::string_view kBlackMarkMode = "Black Mark Mode";
+
 // What a Q470 printer says about itself, as the information panel shows it.
 struct Q470PrinterIdentity {
   std::string modelName;

@@ -6,6 +6,7 @@
 
 #include "framed/codec/print_setting_lists.h"
 #include "settings/document_error.h"
+#include "settings/q470_document.h"
 #include "settings/z3m_document.h"
 
 namespace z3mq {
@@ -14,9 +15,6 @@ namespace {
 // Values the printer reports but a write never sets.
 constexpr std::array<std::string_view, 3> kReportedOnly{"Auto Cut mode", "MAC Address",
                                                         "Device Address"};
-
-constexpr std::string_view kBlackMarkGroup = "Black Mark";
-constexpr std::string_view kBlackMarkMode = "Black Mark Mode";
 
 bool reportedOnly(const std::string& key) {
   return std::find(kReportedOnly.begin(), kReportedOnly.end(), key) != kReportedOnly.end();

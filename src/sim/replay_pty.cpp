@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 // The printer's last bytes reach the host a moment after they are written; the pseudo-terminal
 // is let go only once the host has read them, looked at this often, for at most this long.
-constexpr auto kDrainCheck = std::chrono::milliseconds(5);
-constexpr auto kDrainLimit = std::chrono::seconds(1);
+constexpr auto kHostReadCheck = std::chrono::milliseconds(5);
+constexpr auto kHostReadLimit = std::chrono::seconds(1);
 
 void writeAll(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
@@ -32,10 +32,10 @@ void writeAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 void awaitHostRead(int slaveFd) {
-  const auto end = Clock::now() + kDrainLimit;
+  const auto end = Clock::now() + kHostReadLimit;
   int unread = 0;
   while (Clock::now() < end && ::ioctl(slaveFd, FIONREAD, &unread) == 0 && unread > 0) {
-    std::this_thread::sleep_for(kDrainCheck);
+    std::this_thread::sleep_for(kHostReadCheck);
   }
 }
 

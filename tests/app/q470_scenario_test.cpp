@@ -21,12 +21,6 @@ using namespace main_window;
 using Bytes = std::vector<std::uint8_t>;
 using FC = FramedCode;
 
-std::vector<bool> visiblePages(MainWindow& window) {
-  std::vector<bool> visible;
-  for (const Dialog* page : window.pages().pages()) visible.push_back(page->isDialogVisible());
-  return visible;
-}
-
 std::vector<FC> codesOf(const std::vector<Bytes>& writes, std::size_t from = 0) {
   std::vector<FC> codes;
   for (std::size_t i = from; i < writes.size(); ++i) codes.push_back(readFrame(writes[i])->code);
@@ -63,7 +57,7 @@ TEST_F(Q470ScenarioTest, StartUpReportsThePrinterShowsItsPagesAndAsksForTheModel
   EXPECT_EQ(window.items(kTabControl),
             (std::vector<std::string>{"Menu Setting", "Ethernet / Wireless"}));
   EXPECT_EQ(window.currentTab(kTabControl), 0);
-  EXPECT_EQ(visiblePages(shell.window()), (std::vector<bool>{false, false, true, false, false}));
+  EXPECT_EQ(shell.visiblePages(), (std::vector<bool>{false, false, true, false, false}));
   const Bytes readModelName{0x1B, 0x1B, 0x45, 0x02, 0x02, 0x01, 0x03,
                             0x00, 0x00, 0x00, 0x00, 0x0D, 0xBF};
   EXPECT_EQ(shell.link.writes(), std::vector<Bytes>{readModelName});
@@ -94,7 +88,7 @@ TEST_F(Q470ScenarioTest, PrinterWithoutNetworkModuleLosesTheNetworkTab) {
   startOnline();
   shell.link.deliver();
   EXPECT_EQ(shell.dialog().items(kTabControl), std::vector<std::string>{"Menu Setting"});
-  EXPECT_EQ(visiblePages(shell.window()), (std::vector<bool>{false, false, true, false, false}));
+  EXPECT_EQ(shell.visiblePages(), (std::vector<bool>{false, false, true, false, false}));
   EXPECT_EQ(codesOf(shell.link.writes()), kIdentityAndPrintSettings);
 }
 
@@ -111,7 +105,7 @@ TEST_F(Q470ScenarioTest, SelectingTheNetworkTabReadsTheNetworkSettingsEveryTime)
     ASSERT_TRUE(shell.dialog().userSelectTab(kTabControl, 0));
   }
   ASSERT_TRUE(shell.dialog().userSelectTab(kTabControl, 1));
-  EXPECT_EQ(visiblePages(shell.window()), (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(shell.visiblePages(), (std::vector<bool>{false, false, false, true, false}));
   EXPECT_FALSE(networkPage().isEnabled(network_page::kEthernetDhcpMode));
   EXPECT_TRUE(networkPage().isEnabled(network_page::kSsid));
   shell.link.deliver();

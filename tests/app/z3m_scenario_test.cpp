@@ -30,12 +30,6 @@ std::string selectedText(const Dialog& page, int listId) {
   return index < 0 ? std::string("(none)") : page.items(listId)[static_cast<std::size_t>(index)];
 }
 
-std::vector<bool> visiblePages(MainWindow& window) {
-  std::vector<bool> visible;
-  for (const Dialog* page : window.pages().pages()) visible.push_back(page->isDialogVisible());
-  return visible;
-}
-
 class Z3MScenarioTest : public testing::Test {
  protected:
   // Starts the program with a printer attached and lets the search report it, without handing
@@ -63,7 +57,7 @@ TEST_F(Z3MScenarioTest, StartUpWaitsForTheFirstTickThenFindsNoPrinter) {
   EXPECT_EQ(window.text(kDeviceLabel), "Searching...");
   EXPECT_FALSE(window.isEnabled(kSearchButton));
   EXPECT_EQ(window.items(kTabControl), std::vector<std::string>{"Menu Setting"});
-  EXPECT_EQ(visiblePages(shell.window()), (std::vector<bool>{false, false, false, false, true}));
+  EXPECT_EQ(shell.visiblePages(), (std::vector<bool>{false, false, false, false, true}));
   for (int id :
        {kComPortList, kBaudRateList, kOpenButton, kCloseButton, kComPortLabel, kBaudRateLabel}) {
     EXPECT_FALSE(window.isVisible(id)) << id;
@@ -84,7 +78,7 @@ TEST_F(Z3MScenarioTest, StartUpWaitsForTheFirstTickThenFindsNoPrinter) {
   EXPECT_EQ(shell.window().search().elapsedSeconds, 2);
   // Selecting the only tab changes nothing; the default page stays.
   EXPECT_FALSE(window.userSelectTab(kTabControl, 0));
-  EXPECT_EQ(visiblePages(shell.window()), (std::vector<bool>{false, false, false, false, true}));
+  EXPECT_EQ(shell.visiblePages(), (std::vector<bool>{false, false, false, false, true}));
 }
 
 struct Z3MDevice {
@@ -103,7 +97,7 @@ TEST_P(Z3MStartUpTest, ReportsThePrinterAndAsksWhoItIs) {
   EXPECT_EQ(window.text(kSearchButton), "Set Offline");
   EXPECT_TRUE(window.isEnabled(kSearchButton));
   EXPECT_FALSE(shell.timers.isRunning(SearchWorkflow::kSearchTimer));
-  EXPECT_EQ(visiblePages(shell.window()), (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_EQ(shell.visiblePages(), (std::vector<bool>{true, false, false, false, false}));
   EXPECT_EQ(shell.link.writes(), std::vector<Bytes>{kInformationRequest});
   EXPECT_EQ(shell.window().session().responsePending, 1);
   EXPECT_EQ(shell.clock.sleeps(), std::vector<std::chrono::milliseconds>{1000ms});

@@ -79,17 +79,17 @@ TEST(IdentityAnswer, EmptyTextShowsTheBarePrefixAndOtherCodesHaveNoRow) {
   EXPECT_EQ(findIdentityAnswer(FramedCode::ReadPrintSettings), nullptr);
 }
 
-struct CapabilityCase {
+struct CapabilityCodeCase {
   const char* name;
   const char* firmware;
   const char* code;
   bool noNetwork;
 };
 
-class CapabilityCodeTest : public testing::TestWithParam<CapabilityCase> {};
+class CapabilityCodeTest : public testing::TestWithParam<CapabilityCodeCase> {};
 
 TEST_P(CapabilityCodeTest, IsTheSecondWordOfTheFirmwareText) {
-  const CapabilityCase& c = GetParam();
+  const CapabilityCodeCase& c = GetParam();
   const std::string code = capabilityCodeFromFirmwareLabel(
       identityLabel(*findIdentityAnswer(FramedCode::ReadFirmwareVersion), c.firmware));
   EXPECT_EQ(code, c.code);
@@ -98,14 +98,14 @@ TEST_P(CapabilityCodeTest, IsTheSecondWordOfTheFirmwareText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Firmware, CapabilityCodeTest,
-    testing::Values(CapabilityCase{"TwoWords", "V1.02 USEW", "USEW", false},
-                    CapabilityCase{"ThreeWords", "V1.02 USEB 2024", "USEB", false},
-                    CapabilityCase{"OneWord", "V1.02", "", false},
-                    CapabilityCase{"Empty", "", "", false},
-                    CapabilityCase{"TwoSpacesGiveTheEmptyField", "V1.02  USEW", "", false},
-                    CapabilityCase{"NoNetworkModule", "V1.02 USS", "USS", true},
-                    CapabilityCase{"WifiOnlyKeepsTheTab", "V1.02 USSW", "USSW", false},
-                    CapabilityCase{"CaseMatters", "V1.02 uss", "uss", false}),
+    testing::Values(CapabilityCodeCase{"TwoWords", "V1.02 USEW", "USEW", false},
+                    CapabilityCodeCase{"ThreeWords", "V1.02 USEB 2024", "USEB", false},
+                    CapabilityCodeCase{"OneWord", "V1.02", "", false},
+                    CapabilityCodeCase{"Empty", "", "", false},
+                    CapabilityCodeCase{"TwoSpacesGiveTheEmptyField", "V1.02  USEW", "", false},
+                    CapabilityCodeCase{"NoNetworkModule", "V1.02 USS", "USS", true},
+                    CapabilityCodeCase{"WifiOnlyKeepsTheTab", "V1.02 USSW", "USSW", false},
+                    CapabilityCodeCase{"CaseMatters", "V1.02 uss", "uss", false}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

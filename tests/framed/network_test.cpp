@@ -231,7 +231,7 @@ TEST(NetworkWrite, ControlCharactersAreRefusedNamingTheField) {
   }
 }
 
-struct CapabilityCase {
+struct NetworkCapabilityCase {
   const char* name;
   const char* code;
   NetworkGroups groups;
@@ -239,10 +239,10 @@ struct CapabilityCase {
   std::vector<FramedCode> writes;
 };
 
-class CapabilityTest : public testing::TestWithParam<CapabilityCase> {};
+class CapabilityTest : public testing::TestWithParam<NetworkCapabilityCase> {};
 
 TEST_P(CapabilityTest, ChoosesGroupsReadAndWrites) {
-  const CapabilityCase& c = GetParam();
+  const NetworkCapabilityCase& c = GetParam();
   EXPECT_EQ(networkGroupsOf(c.code), c.groups);
   EXPECT_EQ(networkReadRequest(c.code), c.read);
   std::vector<FramedCode> writes;
@@ -259,32 +259,32 @@ const FramedRequest kReadBluetooth{FramedCode::ReadBluetoothSettings, {}};
 INSTANTIATE_TEST_SUITE_P(
     Codes, CapabilityTest,
     testing::Values(
-        CapabilityCase{
+        NetworkCapabilityCase{
             "Use", "USE", {true, false, false}, kReadEthernet, {FramedCode::WriteInterface}},
-        CapabilityCase{"Usew",
-                       "USEW",
-                       {true, true, false},
-                       kReadEthernet,
-                       {FramedCode::WriteInterface, FramedCode::WriteInterface,
-                        FramedCode::WriteWifiSettings}},
-        CapabilityCase{"Useb",
-                       "USEB",
-                       {true, false, true},
-                       kReadEthernet,
-                       {FramedCode::WriteInterface, FramedCode::WriteBluetoothSettings}},
-        CapabilityCase{"Ussw",
-                       "USSW",
-                       {false, true, false},
-                       kReadWifi,
-                       {FramedCode::WriteInterface, FramedCode::WriteWifiSettings}},
-        CapabilityCase{"Ussb",
-                       "USSB",
-                       {false, false, true},
-                       kReadBluetooth,
-                       {FramedCode::WriteBluetoothSettings}},
-        CapabilityCase{"Uss", "USS", {}, std::nullopt, {}},
-        CapabilityCase{"Empty", "", {}, std::nullopt, {}},
-        CapabilityCase{"CaseMatters", "usew", {}, std::nullopt, {}}),
+        NetworkCapabilityCase{"Usew",
+                              "USEW",
+                              {true, true, false},
+                              kReadEthernet,
+                              {FramedCode::WriteInterface, FramedCode::WriteInterface,
+                               FramedCode::WriteWifiSettings}},
+        NetworkCapabilityCase{"Useb",
+                              "USEB",
+                              {true, false, true},
+                              kReadEthernet,
+                              {FramedCode::WriteInterface, FramedCode::WriteBluetoothSettings}},
+        NetworkCapabilityCase{"Ussw",
+                              "USSW",
+                              {false, true, false},
+                              kReadWifi,
+                              {FramedCode::WriteInterface, FramedCode::WriteWifiSettings}},
+        NetworkCapabilityCase{"Ussb",
+                              "USSB",
+                              {false, false, true},
+                              kReadBluetooth,
+                              {FramedCode::WriteBluetoothSettings}},
+        NetworkCapabilityCase{"Uss", "USS", {}, std::nullopt, {}},
+        NetworkCapabilityCase{"Empty", "", {}, std::nullopt, {}},
+        NetworkCapabilityCase{"CaseMatters", "usew", {}, std::nullopt, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(NetworkWrite, UsewSendsEthernetPortHighByteFirstAndWifiPortLowByteFirst) {

@@ -42,6 +42,13 @@ struct HeadlessShell {
   MainWindow& window() { return app->mainWindow(); }
   Dialog& dialog() { return window().dialog(); }
   Dialog& page(Page which) { return window().pages().page(which); }
+  // Which pages show, in tab order.
+  std::vector<bool> visiblePages() {
+    std::vector<bool> visible;
+    for (const Dialog* shown : window().pages().pages())
+      visible.push_back(shown->isDialogVisible());
+    return visible;
+  }
 
   // Lets the search timer tick until the search has ended (a bounded number of ticks), without
   // handing over anything the printer sent.

@@ -4,11 +4,12 @@
 
 #include <climits>
 #include <functional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "support/named_case.h"
 
 namespace z3mq {
 namespace {
@@ -58,15 +59,6 @@ DialogTemplate testTemplate() {
            .items = {"Disable", "Enable"},
            .style = {.disabled = true}},
       }};
-}
-
-// Test output names a case by its name rather than by its bytes.
-template <class Case>
-requires requires(const Case& c) {
-  c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
 }
 
 const char* changeName(ControlChange change) {

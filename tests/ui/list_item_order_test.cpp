@@ -2,19 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include "support/named_case.h"
 
 namespace z3mq {
 namespace {
-
-// Test output names a case by its name rather than by its bytes.
-template <class Case>
-requires requires(const Case& c) {
-  c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
 
 struct OrderCase {
   const char* name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -122,6 +123,12 @@ inline constexpr std::array<MenuListField, 23> kMenuListFields{{
     {1254, "Wireless mode", 6, 6, 2, menu::kWirelessModeItems, 0},
     {1255, "Paper type", 7, 0, 3, menu::kPaperTypeItems, 0},
 }};
+
+// The list that a control of the Menu Setting page shows; the id must be one of the table's.
+inline const MenuListField& menuListField(int controlId) {
+  return *std::find_if(kMenuListFields.begin(), kMenuListFields.end(),
+                       [controlId](const MenuListField& f) { return f.controlId == controlId; });
+}
 
 // Byte 8 is eight check boxes without captions: 1080 holds bit 7, ..., 1087 bit 0.
 inline constexpr int kFirstMenuCheckId = 1080;
