@@ -142,6 +142,8 @@ TEST_F(ClientTest, AReplayAskedForSomethingElseSaysWhatDiffered) {
   SimProcess replay({"--replay", recording, "--replay-speed", "0"});
   const ClientResult read = runClient(
       briefly(plus(deviceArguments(replay.firstLine(), PrinterFamily::Z3M), {"print-ascii"})));
+  // The printer may have taken the request before it compared it with the recording.
+  EXPECT_TRUE(replay.waitForError("a request differs from the recording"));
   replay.terminate();
   const ClientResult served = replay.finish();
   EXPECT_EQ(served.status, 1);
