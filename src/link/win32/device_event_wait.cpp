@@ -13,7 +13,7 @@ namespace {
 // The event that Ctrl+C, Ctrl+Break and closing the console set; all the handler may touch.
 std::atomic<HANDLE> interruptEvent{nullptr};
 
-BOOL WINAPI onConsoleControl(DWORD) {
+BOOL WINAPI setInterruptEvent(DWORD) {
   const HANDLE event = interruptEvent.load();
   if (event == nullptr) return FALSE;
   ::SetEvent(event);
@@ -25,10 +25,10 @@ class NotificationWait final : public DeviceEventWait {
  public:
   NotificationWait() : interrupted_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     interruptEvent = interrupted_.get();
-    ::SetConsoleCtrlHandler(onConsoleControl, TRUE);
+    ::SetConsoleCtrlHandler(setInterruptEvent, TRUE);
   }
   ~NotificationWait() override {
-    ::SetConsoleCtrlHandler(onConsoleControl, FALSE);
+    ::SetConsoleCtrlHandler(setInterruptEvent, FALSE);
     interruptEvent = nullptr;
   }
 

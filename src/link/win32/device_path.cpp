@@ -16,7 +16,7 @@ std::wstring lowerDeviceId(const PrinterModel& model) {
   return id;
 }
 
-const PrinterModel* printerNamedIn(std::wstring_view path, LinkKind linkKind) {
+const PrinterModel* printerOfKindNamedIn(std::wstring_view path, LinkKind linkKind) {
   for (const PrinterModel& model : kKnownPrinters) {
     if (model.linkKind == linkKind && path.find(lowerDeviceId(model)) != std::wstring_view::npos) {
       return &model;
@@ -39,8 +39,8 @@ bool isComPort(const std::string& name) {
 }  // namespace
 
 const PrinterModel* printerNamedIn(std::wstring_view path) {
-  const PrinterModel* model = printerNamedIn(path, LinkKind::SerialEmulate);
-  return model != nullptr ? model : printerNamedIn(path, LinkKind::ActualUsb);
+  const PrinterModel* model = printerOfKindNamedIn(path, LinkKind::SerialEmulate);
+  return model != nullptr ? model : printerOfKindNamedIn(path, LinkKind::ActualUsb);
 }
 
 PathClass classifyInterfacePath(std::wstring_view path) {
