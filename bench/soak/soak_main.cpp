@@ -2,10 +2,13 @@
 // families, with faults drawn at random, watching for failures nobody expects, settings lost or
 // written wrong, and memory, descriptors or threads that grow. Seeded: the same seed runs the same
 // operations. Usage: z3mq-soak [OPERATIONS [SEED [TIMEOUT_MS]]]; exit 0 when all is well, 1 when
-// not, 2 when it cannot run.
+// not, 2 when it cannot run. TIMEOUT_MS bounds the wait for answers after a fault that may
+// silence the printer; elsewhere an answer later than it is counted, and only one that never
+// comes fails.
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +38,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Short waits keep a run to minutes; a delayed answer still comes well within the time-out.
+// Short waits keep a run to minutes where a fault makes the printer fall silent; a delayed
+// answer still comes well within the time-out.
 constexpr std::chrono::milliseconds kDefaultTimeout{500};
+// Where no fault silences the printer, every answer must come, however busy the machine: an
+// answer later than the time-out is counted as late, and only one that never comes fails.
+constexpr std::chrono::milliseconds kPatience{10'000};
 constexpr std::chrono::milliseconds kResetBound{300};
 constexpr std::size_t kSampleEvery = 1000;
 constexpr long kWarmUp = 1000;  // operations before memory must stay flat
@@ -125,9 +132,11 @@ constexpr const char* kNotTakenUnseen = "settings not taken, the window cannot t
 bool expectedFailure(Fault fault, const std::string& failure) {
   const auto exit = [](ExitCode code) { return "exit " + std::to_string(static_cast<int>(code)); };
   switch (fault) {
+    // Gone, or silent: the answers stop before the hang-up shows when the machine is busy.
     case Fault::Unplug:
       return failure == exit(ExitCode::PrinterGone) || failure == exit(ExitCode::NotVerified) ||
-             failure == "printer gone" || failure == "write failed" || failure == "no answer";
+             failure == exit(ExitCode::NoAnswer) || failure == "printer gone" ||
+             failure == "write failed" || failure == "no answer";
     case Fault::StopsReading:
       return failure == exit(ExitCode::NoAnswer) || failure == exit(ExitCode::NotVerified) ||
              failure == "write failed" || failure == "no answer" || failure == kNotTakenUnseen;
@@ -235,6 +244,9 @@ struct Tally {
   std::vector<std::string> unexpected;
   long writesVerified = 0;
   long settingsWrong = 0;
+  // Operations without a silencing fault that took longer than the time-out, and the slowest.
+  std::vector<std::string> late;
+  std::chrono::milliseconds slowest{0};
 };
 
 PrinterCommand commandFor(Operation operation, const SettingsToWrite& settings, bool ascii,
@@ -253,6 +265,11 @@ PrinterCommand commandFor(Operation operation, const SettingsToWrite& settings, 
     default:
       return {};  // the window's operations run no command
   }
+}
+
+// Faults after which the printer may say nothing more, so that waiting longer tells nothing.
+bool maySilence(Fault fault) {
+  return fault == Fault::Unplug || fault == Fault::StopsReading;
 }
 
 // One operation's end: a failure ("exit N" of the client, or what the window showed), the
@@ -331,17 +348,27 @@ int soak(long count, unsigned seed, std::chrono::milliseconds timeout) {
     SimOptions options = printer.options;
     options.faults = drawFaults(fault, random);
 
+    const std::chrono::milliseconds wait = maySilence(fault) ? timeout : kPatience;
     auto pty = startSimulatedPrinterOnPty(options);
+    const auto started = std::chrono::steady_clock::now();
     OperationResult result;
     if (const auto inWindow = windowOperationOf(operation)) {
       result = windowResult(runWindowOperation(*inWindow, pty->slavePath(), modelOf(options),
-                                               pty->printer(), document, timeout, folder.path),
+                                               pty->printer(), document, wait, folder.path),
                             fault);
     } else {
       const PrinterTarget target{pty->slavePath(), options.family, options.linkKind, true};
       const PrinterReport report = runOnPrinter(
-          &target, {.settle = 0ms}, commandFor(operation, settings, index % 2 == 0, timeout));
+          &target, {.settle = 0ms}, commandFor(operation, settings, index % 2 == 0, wait));
       result = clientResult(report, operation == Operation::Write);
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (!maySilence(fault) && took > timeout) {
+      tally.slowest = std::max(tally.slowest, took);
+      tally.late.push_back("operation " + std::to_string(index) + ", " + operationName(operation) +
+                           " on " + printer.name + ", fault " + faultName(fault) + ": " +
+                           std::to_string(took.count()) + " ms");
     }
     pty->stop();
     Json held;
@@ -393,13 +420,18 @@ int soak(long count, unsigned seed, std::chrono::milliseconds timeout) {
   for (const auto& [kind, n] : tally.failures) std::printf("| %s | %ld |\n", kind.c_str(), n);
   std::printf(
       "\n| Outcome | Count |\n|---|---|\n| unexpected failures | %zu |\n"
-      "| writes verified | %ld |\n| settings lost or written wrong | %ld |\n",
-      tally.unexpected.size(), tally.writesVerified, tally.settingsWrong);
+      "| writes verified | %ld |\n| settings lost or written wrong | %ld |\n"
+      "| operations without a silencing fault that took longer than %lld ms | %zu |\n"
+      "| slowest of them | %lld ms |\n",
+      tally.unexpected.size(), tally.writesVerified, tally.settingsWrong,
+      static_cast<long long>(timeout.count()), tally.late.size(),
+      static_cast<long long>(tally.slowest.count()));
   std::printf("\n| After | Resident memory | Descriptors | Threads |\n|---|---|---|---|\n");
   for (const auto& [after, sample] : samples) {
     std::printf("| %ld | %ld kB | %ld | %ld |\n", after, sample.residentKb, sample.descriptors,
                 sample.threads);
   }
+  for (const std::string& line : tally.late) std::printf("late: %s\n", line.c_str());
   for (const std::string& line : tally.unexpected) std::printf("unexpected: %s\n", line.c_str());
 
   bool flat = true;

@@ -50,14 +50,20 @@ class WindowOnBench : public LinuxLinkShell {
   }
 
   // Hands the window what its receive worker hands it until `done`, a failure shows, or the
-  // printer has been silent for the time-out. `done` is asked again after every hand-off.
+  // printer has been silent for the time-out. `done` is asked again after every hand-off; the
+  // time it takes (a save of the pages) does not count as the printer's silence.
   std::optional<std::string> runUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + timeout_;
+    std::chrono::steady_clock::duration silent{};
     for (;;) {
       if (done()) return std::nullopt;
       if (auto failure = failureShown()) return failure;
-      if (std::chrono::steady_clock::now() >= deadline) return "no answer";
-      if (uiThread.runNext(1ms)) deadline = std::chrono::steady_clock::now() + timeout_;
+      if (silent >= timeout_) return "no answer";
+      const auto waiting = std::chrono::steady_clock::now();
+      if (uiThread.runNext(1ms)) {
+        silent = {};
+      } else {
+        silent += std::chrono::steady_clock::now() - waiting;
+      }
     }
   }
 
