@@ -9,7 +9,6 @@
 #include "framed/print_settings_page_ids.h"
 #include "held_document.h"
 #include "legacy/menu_switch_page_template.h"
-#include "settings/document_error.h"
 #include "settings/settings_comparison.h"
 #include "settings/settings_file.h"
 #include "ui/headless/scripted_file_dialogs.h"
