@@ -405,7 +405,7 @@ int soak(long count, unsigned seed, std::chrono::milliseconds timeout) {
     tally.writesVerified += result.writeVerified ? 1 : 0;
     tally.settingsWrong += static_cast<long>(result.wrong.size());
     for (const std::string& wrong : result.wrong) {
-      tally.unexpected.push_back(where + ": the printer holds " + wrong);
+      tally.unexpected.push_back(where + ": the printer's value → the one wanted, " + wrong);
     }
     if ((index + 1) % kSampleEvery == 0 || index + 1 == count) {
       samples.emplace_back(index + 1, resources());
