@@ -1,17 +1,24 @@
-// z3mq-soak: thousands of the client's operations on simulated printers of both families, with
-// faults drawn at random, watching for failures nobody expects, settings lost or written wrong,
-// and memory, descriptors or threads that grow. Seeded: the same seed runs the same operations.
-// Usage: z3mq-soak [OPERATIONS [SEED [TIMEOUT_MS]]]; exit 0 when all is well, 1 when not, 2 when it
-// cannot run.
+// z3mq-soak: thousands of the client's and the window's operations on simulated printers of both
+// families, with faults drawn at random, watching for failures nobody expects, settings lost or
+// written wrong, and memory, descriptors or threads that grow. Seeded: the same seed runs the same
+// operations. Usage: z3mq-soak [OPERATIONS [SEED [TIMEOUT_MS]]]; exit 0 when all is well, 1 when
+// not, 2 when it cannot run. TIMEOUT_MS bounds the wait for answers after a fault that may
+// silence the printer; elsewhere an answer later than it is counted, and only one that never
+// comes fails.
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "cli/interruption.h"
@@ -19,26 +26,44 @@
 #include "cli/printer_runner.h"
 #include "cli/settings_commands.h"
 #include "framed/codec/network_capability.h"
+#include "held_document.h"
 #include "random_documents.h"
 #include "settings/settings_comparison.h"
 #include "settings/z3m_document.h"
 #include "sim/simulated_pty.h"
+#include "window_operations.h"
 
 namespace z3mq {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Short waits keep a run to minutes; a delayed answer still comes well within the time-out.
+// Short waits keep a run to minutes where a fault makes the printer fall silent; a delayed
+// answer still comes well within the time-out.
 constexpr std::chrono::milliseconds kDefaultTimeout{500};
+// Where no fault silences the printer, every answer must come, however busy the machine: an
+// answer later than the time-out is counted as late, and only one that never comes fails.
+constexpr std::chrono::milliseconds kPatience{10'000};
 constexpr std::chrono::milliseconds kResetBound{300};
 constexpr std::size_t kSampleEvery = 1000;
 constexpr long kWarmUp = 1000;  // operations before memory must stay flat
 constexpr long kMemorySlackKb = 2 * 1024;
 
-enum class Operation { Identify, Read, Write, PrintPage };
-constexpr std::array kOperations{Operation::Identify, Operation::Read, Operation::Write,
-                                 Operation::PrintPage};
+// The client's commands, and the window's own code path doing the same on the headless window.
+enum class Operation {
+  Identify,
+  Read,
+  Write,
+  PrintPage,
+  WindowSearch,
+  WindowRead,
+  WindowWrite,
+  WindowPrintPage
+};
+constexpr std::array kOperations{Operation::Identify,     Operation::Read,
+                                 Operation::Write,        Operation::PrintPage,
+                                 Operation::WindowSearch, Operation::WindowRead,
+                                 Operation::WindowWrite,  Operation::WindowPrintPage};
 enum class Fault { None, Unplug, Noise, StopsReading, Delayed, Split };
 constexpr std::array kFaults{Fault::None,         Fault::Unplug,  Fault::Noise,
                              Fault::StopsReading, Fault::Delayed, Fault::Split};
@@ -53,8 +78,31 @@ const char* operationName(Operation operation) {
       return "write+verify";
     case Operation::PrintPage:
       return "print test page";
+    case Operation::WindowSearch:
+      return "window: search";
+    case Operation::WindowRead:
+      return "window: read";
+    case Operation::WindowWrite:
+      return "window: WRITE";
+    case Operation::WindowPrintPage:
+      return "window: print setting page";
   }
   return "";
+}
+
+std::optional<WindowOperation> windowOperationOf(Operation operation) {
+  switch (operation) {
+    case Operation::WindowSearch:
+      return WindowOperation::Search;
+    case Operation::WindowRead:
+      return WindowOperation::Read;
+    case Operation::WindowWrite:
+      return WindowOperation::Write;
+    case Operation::WindowPrintPage:
+      return WindowOperation::PrintPage;
+    default:
+      return std::nullopt;
+  }
 }
 
 const char* faultName(Fault fault) {
@@ -75,14 +123,23 @@ const char* faultName(Fault fault) {
   return "";
 }
 
-// The failures a fault may bring about; with none, or one the link takes in its stride, no
-// failure is expected at all.
-bool expectedFailure(Fault fault, ExitCode code) {
+// A printer that stops reading leaves what was written in its port's buffer: the window awaits
+// no acknowledgement of a write, so it cannot tell, and the settings stay as they were.
+constexpr const char* kNotTakenUnseen = "settings not taken, the window cannot tell";
+
+// The failures a fault may bring about, as the client's exit code or the window's showing says
+// them; with no fault, or one the link takes in its stride, no failure is expected at all.
+bool expectedFailure(Fault fault, const std::string& failure) {
+  const auto exit = [](ExitCode code) { return "exit " + std::to_string(static_cast<int>(code)); };
   switch (fault) {
+    // Gone, or silent: the answers stop before the hang-up shows when the machine is busy.
     case Fault::Unplug:
-      return code == ExitCode::PrinterGone || code == ExitCode::NotVerified;
+      return failure == exit(ExitCode::PrinterGone) || failure == exit(ExitCode::NotVerified) ||
+             failure == exit(ExitCode::NoAnswer) || failure == "printer gone" ||
+             failure == "write failed" || failure == "no answer";
     case Fault::StopsReading:
-      return code == ExitCode::NoAnswer || code == ExitCode::NotVerified;
+      return failure == exit(ExitCode::NoAnswer) || failure == exit(ExitCode::NotVerified) ||
+             failure == "write failed" || failure == "no answer" || failure == kNotTakenUnseen;
     default:
       return false;
   }
@@ -144,17 +201,14 @@ SimFaults drawFaults(Fault fault, std::mt19937& random) {
   return faults;
 }
 
-// What the printer holds, as `read` would put it in a document; made from its state, not read.
-Json heldDocument(const SimulatedPrinter& printer) {
-  if (printer.family() == PrinterFamily::Z3M) {
-    return z3mDocumentJson({printer.z3m().identity, decodeMenuBlock(printer.z3m().menu)});
+// The requests the simulator took, in order, so that a failure shows which side lost what.
+std::string requestsSeen(const SimulatedPrinter& printer) {
+  std::string seen;
+  for (const SimEvent& event : printer.events()) {
+    if (event.kind != SimEventKind::Request) continue;
+    seen += (seen.empty() ? "" : ", ") + event.text;
   }
-  Q470Document document;
-  document.printing = printer.q470().printSettings;
-  document.network = printer.q470().network;
-  const std::string& firmware = printer.q470().identity.firmwareVersion;
-  document.networkGroups = networkGroupsOf(firmware.substr(firmware.find(' ') + 1));
-  return q470DocumentJson(document);
+  return seen.empty() ? "no request" : seen;
 }
 
 struct Resources {
@@ -190,6 +244,9 @@ struct Tally {
   std::vector<std::string> unexpected;
   long writesVerified = 0;
   long settingsWrong = 0;
+  // Operations without a silencing fault that took longer than the time-out, and the slowest.
+  std::vector<std::string> late;
+  std::chrono::milliseconds slowest{0};
 };
 
 PrinterCommand commandFor(Operation operation, const SettingsToWrite& settings, bool ascii,
@@ -205,11 +262,73 @@ PrinterCommand commandFor(Operation operation, const SettingsToWrite& settings, 
           {.force = true, .verify = true, .backup = false, .resetBound = kResetBound});
     case Operation::PrintPage:
       return ascii ? printAsciiCommand() : printSettingPageCommand();
+    default:
+      return {};  // the window's operations run no command
   }
-  return {};
 }
 
+// Faults after which the printer may say nothing more, so that waiting longer tells nothing.
+bool maySilence(Fault fault) {
+  return fault == Fault::Unplug || fault == Fault::StopsReading;
+}
+
+// One operation's end: a failure ("exit N" of the client, or what the window showed), the
+// settings the printer holds otherwise than the document or pages, a write verified.
+struct OperationResult {
+  std::string failure;
+  std::string error;
+  std::vector<std::string> wrong;
+  bool writeVerified = false;
+};
+
+OperationResult clientResult(const PrinterReport& report, bool write) {
+  OperationResult result;
+  if (report.code == ExitCode::Ok) {
+    result.writeVerified = write;
+  } else {
+    result.failure = "exit " + std::to_string(static_cast<int>(report.code));
+    result.error = report.error;
+  }
+  return result;
+}
+
+OperationResult windowResult(WindowOutcome outcome, Fault fault) {
+  OperationResult result{.failure = outcome.failure,
+                         .error = "as the window's log and message boxes show",
+                         .wrong = std::move(outcome.wrong),
+                         .writeVerified = outcome.writeVerified};
+  if (fault == Fault::StopsReading && result.failure.empty() && !result.wrong.empty()) {
+    result.failure = kNotTakenUnseen;
+    result.wrong.clear();
+  }
+  return result;
+}
+
+const PrinterModel& modelOf(const SimOptions& options) {
+  for (const PrinterModel& model : kKnownPrinters) {
+    if (model.family == options.family && model.linkKind == options.linkKind) return model;
+  }
+  throw std::logic_error("no known printer of the bench printer's family and link");
+}
+
+// A folder of its own for the window's settings files, removed with everything in it.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "z3mq-soak-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
 int soak(long count, unsigned seed, std::chrono::milliseconds timeout) {
+  const ScratchFolder folder;
   std::mt19937 random(seed);
   std::vector<BenchPrinter> printers = benchPrinters();
   Tally tally;
@@ -229,41 +348,64 @@ int soak(long count, unsigned seed, std::chrono::milliseconds timeout) {
     SimOptions options = printer.options;
     options.faults = drawFaults(fault, random);
 
+    const std::chrono::milliseconds wait = maySilence(fault) ? timeout : kPatience;
     auto pty = startSimulatedPrinterOnPty(options);
-    const PrinterTarget target{pty->slavePath(), options.family, options.linkKind, true};
-    const PrinterReport report = runOnPrinter(
-        &target, {.settle = 0ms}, commandFor(operation, settings, index % 2 == 0, timeout));
+    const auto started = std::chrono::steady_clock::now();
+    OperationResult result;
+    if (const auto inWindow = windowOperationOf(operation)) {
+      result = windowResult(runWindowOperation(*inWindow, pty->slavePath(), modelOf(options),
+                                               pty->printer(), document, wait, folder.path),
+                            fault);
+    } else {
+      const PrinterTarget target{pty->slavePath(), options.family, options.linkKind, true};
+      const PrinterReport report = runOnPrinter(
+          &target, {.settle = 0ms}, commandFor(operation, settings, index % 2 == 0, wait));
+      result = clientResult(report, operation == Operation::Write);
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (!maySilence(fault) && took > timeout) {
+      tally.slowest = std::max(tally.slowest, took);
+      tally.late.push_back("operation " + std::to_string(index) + ", " + operationName(operation) +
+                           " on " + printer.name + ", fault " + faultName(fault) + ": " +
+                           std::to_string(took.count()) + " ms");
+    }
     pty->stop();
     Json held;
+    std::string seen;
     pty->printer().inspect([&](const SimulatedPrinter& sim) {
       printer.options.q470 = sim.q470();
       printer.options.z3m = sim.z3m();
       held = heldDocument(sim);
+      seen = requestsSeen(sim);
     });
     pty.reset();
+    // The client verified its write against the printer it talked to; the oracle looks again.
+    if (result.failure.empty() && operation == Operation::Write) {
+      for (const SettingDifference& difference : compareSettings(held, settings).differences) {
+        result.wrong.push_back(differenceText(difference));
+      }
+    }
 
     tally.operations[std::string("operation: ") + operationName(operation)]++;
     tally.operations["printer: " + printer.name]++;
     tally.operations[std::string("fault: ") + faultName(fault)]++;
-    if (report.code != ExitCode::Ok) {
-      const std::string kind =
-          std::string(faultName(fault)) + ": exit " + std::to_string(static_cast<int>(report.code));
-      if (expectedFailure(fault, report.code)) {
+    const std::string where = "operation " + std::to_string(index) + " (seed " +
+                              std::to_string(seed) + "), " + operationName(operation) + " on " +
+                              printer.name + ", fault " + faultName(fault);
+    if (!result.failure.empty()) {
+      const std::string kind = std::string(faultName(fault)) + ": " + result.failure;
+      if (expectedFailure(fault, result.failure)) {
         tally.failures[kind]++;
       } else {
-        tally.unexpected.push_back("operation " + std::to_string(index) + " (seed " +
-                                   std::to_string(seed) + "), " + operationName(operation) +
-                                   " on " + printer.name + ", " + kind + ": " + report.error);
+        tally.unexpected.push_back(where + ": " + result.failure + " (" + result.error +
+                                   "); the printer saw " + seen);
       }
-    } else if (operation == Operation::Write) {
-      ++tally.writesVerified;
-      const auto wrong = compareSettings(held, settings).differences;
-      tally.settingsWrong += static_cast<long>(wrong.size());
-      for (const SettingDifference& difference : wrong) {
-        tally.unexpected.push_back("operation " + std::to_string(index) + " (seed " +
-                                   std::to_string(seed) + "), verified write on " + printer.name +
-                                   " left " + differenceText(difference));
-      }
+    }
+    tally.writesVerified += result.writeVerified ? 1 : 0;
+    tally.settingsWrong += static_cast<long>(result.wrong.size());
+    for (const std::string& wrong : result.wrong) {
+      tally.unexpected.push_back(where + ": the printer's value → the one wanted, " + wrong);
     }
     if ((index + 1) % kSampleEvery == 0 || index + 1 == count) {
       samples.emplace_back(index + 1, resources());
@@ -278,13 +420,18 @@ int soak(long count, unsigned seed, std::chrono::milliseconds timeout) {
   for (const auto& [kind, n] : tally.failures) std::printf("| %s | %ld |\n", kind.c_str(), n);
   std::printf(
       "\n| Outcome | Count |\n|---|---|\n| unexpected failures | %zu |\n"
-      "| writes verified | %ld |\n| settings lost or written wrong | %ld |\n",
-      tally.unexpected.size(), tally.writesVerified, tally.settingsWrong);
+      "| writes verified | %ld |\n| settings lost or written wrong | %ld |\n"
+      "| operations without a silencing fault that took longer than %lld ms | %zu |\n"
+      "| slowest of them | %lld ms |\n",
+      tally.unexpected.size(), tally.writesVerified, tally.settingsWrong,
+      static_cast<long long>(timeout.count()), tally.late.size(),
+      static_cast<long long>(tally.slowest.count()));
   std::printf("\n| After | Resident memory | Descriptors | Threads |\n|---|---|---|---|\n");
   for (const auto& [after, sample] : samples) {
     std::printf("| %ld | %ld kB | %ld | %ld |\n", after, sample.residentKb, sample.descriptors,
                 sample.threads);
   }
+  for (const std::string& line : tally.late) std::printf("late: %s\n", line.c_str());
   for (const std::string& line : tally.unexpected) std::printf("unexpected: %s\n", line.c_str());
 
   bool flat = true;

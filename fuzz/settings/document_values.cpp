@@ -39,16 +39,6 @@ bool blackMarkDistance(const std::vector<std::string>& path) {
          path[2] != "Black Mark Mode";
 }
 
-// Addresses are numbers: "192.168.10.09" writes the address the printer reports as
-// "192.168.10.9".
-bool sameValue(const std::string& key, const Json& printer, const Json& document) {
-  if (key == "IP Address" || key == "Gateway IP" || key == "Subnet Mask") {
-    const Json holder{{key, document}};
-    return printer == addressText(requireAddress(holder, key, ""));
-  }
-  return printer == document;
-}
-
 std::string pathText(const std::vector<std::string>& path) {
   std::string text;
   for (const std::string& part : path) text += (text.empty() ? "" : ".") + part;
@@ -66,7 +56,7 @@ void compare(const Json& readBack, const Json& written, bool blackMarkOff,
       if (key != "Local Port") notKept.push_back(pathText(path) + ": not in the document");
     } else if (value.is_object()) {
       compare(value, *found, blackMarkOff, path, notKept);
-    } else if (!sameValue(key, value, *found) && !(blackMarkOff && blackMarkDistance(path))) {
+    } else if (value != *found && !(blackMarkOff && blackMarkDistance(path))) {
       notKept.push_back(pathText(path) + ": the printer holds " + value.dump() + ", the document " +
                         found->dump());
     }

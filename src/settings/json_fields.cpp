@@ -37,6 +37,24 @@ bool parseOctet(std::string_view text, std::uint32_t& octet) {
   return error == std::errc{} && end == text.data() + text.size() && octet <= 255;
 }
 
+// "010" is 10 to some readers and 8 to others (inet_aton, ping): such an address is not guessed.
+bool hasLeadingZero(std::string_view octet) {
+  return octet.size() > 1 && octet[0] == '0';
+}
+
+// The address with every octet's leading zeros dropped, as a hint to what was probably meant.
+std::string withoutLeadingZeros(std::string_view text) {
+  std::string shown;
+  bool atOctetStart = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool droppable = atOctetStart && text[i] == '0' && i + 1 < text.size() &&
+                           text[i + 1] >= '0' && text[i + 1] <= '9';
+    if (!droppable) shown += text[i];
+    atOctetStart = text[i] == '.' || droppable;
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::string fieldPath(const std::string& path, std::string_view key) {
@@ -101,16 +119,26 @@ std::uint32_t requireAddress(const Json& object, std::string_view key, const std
   const Json& value = requireField(object, key, path);
   const std::string invalid = "expected an IPv4 address such as \"192.168.10.10\"";
   if (!value.is_string()) reject(path, key, invalid);
-  std::string_view text = value.get_ref<const std::string&>();
+  const std::string& whole = value.get_ref<const std::string&>();
+  std::string_view text = whole;
   std::uint32_t address = 0;
+  bool leadingZero = false;
   for (int part = 0; part < 4; ++part) {
     const std::size_t dot = part < 3 ? text.find('.') : text.size();
     std::uint32_t octet = 0;
     if (dot == std::string_view::npos || !parseOctet(text.substr(0, dot), octet)) {
       reject(path, key, invalid);
     }
+    leadingZero = leadingZero || hasLeadingZero(text.substr(0, dot));
     address = address << 8 | octet;
     text.remove_prefix(part < 3 ? dot + 1 : dot);
+  }
+  if (leadingZero) {
+    reject(path, key,
+           "\"" + whole +
+               "\" has a number with a leading zero, which some programs read as octal; write "
+               "it without, such as \"" +
+               withoutLeadingZeros(whole) + "\"");
   }
   return address;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -302,6 +303,64 @@ INSTANTIATE_TEST_SUITE_P(
                     "menu.Byte 8.1088: unknown key; did you mean \"1080\"?"},
         InvalidCase{"Z3mUnknownByte", "z3m", "/menu/Byte 9", Json::object(),
                     "menu.Byte 9: unknown key; did you mean \"Byte 0\"?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An address text as a technician may type it into a document: the address it writes, or the
+// refusal that names the item. Only the form `read` writes is taken, so an accepted text is
+// exactly what the printer reports back.
+struct AddressCase {
+  const char* name;
+  const char* text;
+  std::optional<std::uint32_t> written;  // none: refused
+  const char* refusal = "expected an IPv4 address such as \"192.168.10.10\"";
+};
+
+class DocumentAddress : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(DocumentAddress, IsWrittenAsTypedOrRefusedNamingTheItem) {
+  const AddressCase& c = GetParam();
+  Json document = validDocument("q470");
+  document["network"]["Ethernet Info"]["IP Address"] = c.text;
+  if (c.written) {
+    const SettingsToWrite settings = settingsToWrite(document);
+    EXPECT_EQ(settings.q470.network.ethernet.address, *c.written);
+    EXPECT_EQ(q470DocumentJson(settings.q470)["network"]["Ethernet Info"]["IP Address"], c.text);
+    return;
+  }
+  try {
+    settingsToWrite(document);
+    FAIL() << "accepted";
+  } catch (const DocumentError& error) {
+    EXPECT_EQ(error.what(), "network.Ethernet Info.IP Address: " + std::string(c.refusal));
+  }
+}
+
+constexpr const char* kOctalRisk =
+    "\"192.168.10.09\" has a number with a leading zero, which some programs read as octal; "
+    "write it without, such as \"192.168.10.9\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentAddress,
+    ::testing::Values(
+        AddressCase{"Usual", "192.168.10.10", ipv4(192, 168, 10, 10)},
+        AddressCase{"AllZero", "0.0.0.0", 0u},
+        AddressCase{"AllOnes", "255.255.255.255", 0xFFFFFFFFu},
+        AddressCase{"LeadingZero", "192.168.10.09", std::nullopt, kOctalRisk},
+        // inet_aton reads it as 8.0.0.1.
+        AddressCase{"OctalLooking", "010.000.0.1", std::nullopt,
+                    "\"010.000.0.1\" has a number with a leading zero, which some programs read "
+                    "as octal; write it without, such as \"10.0.0.1\""},
+        AddressCase{"Octet256", "192.168.10.256", std::nullopt},
+        AddressCase{"FourDigits", "192.168.10.0010", std::nullopt},
+        AddressCase{"EmptyPart", "192..10.10", std::nullopt},
+        AddressCase{"Empty", "", std::nullopt},
+        AddressCase{"LeadingSpace", " 192.168.10.10", std::nullopt},
+        AddressCase{"SpaceInside", "192.168. 10.10", std::nullopt},
+        AddressCase{"TrailingSpace", "192.168.10.10 ", std::nullopt},
+        AddressCase{"TrailingDot", "192.168.10.10.", std::nullopt},
+        AddressCase{"LeadingDot", ".192.168.10.10", std::nullopt},
+        AddressCase{"Negative", "192.168.-1.10", std::nullopt},
+        AddressCase{"Hexadecimal", "0xC0.168.10.10", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFamily, ADocumentForTheOtherFamilyIsRefused) {
