@@ -14,7 +14,6 @@
 #include <set>
 #include <string>
 
-#include "cli/interruption.h"
 #include "cli/printer_commands.h"
 #include "cli/printer_runner.h"
 #include "cli/settings_commands.h"
