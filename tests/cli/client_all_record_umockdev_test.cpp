@@ -117,7 +117,9 @@ TEST_F(RecordEveryPrinter, AFileThatCannotBeHadStopsTheRunBeforeAnyByte) {
     EXPECT_TRUE(q470.received().empty());
     EXPECT_TRUE(z3m.received().empty());
     EXPECT_FALSE(fs::exists(talkOf(0)));
-    if (existing) EXPECT_EQ(recordedFileText(talkOf(1)), "kept");
+    if (existing) {
+      EXPECT_EQ(recordedFileText(talkOf(1)), "kept");
+    }
     expectNoTemporaries();
     fs::remove(talkOf(1));
   }

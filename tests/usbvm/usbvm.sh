@@ -55,8 +55,11 @@ if [ ! -s "$initramfs" ] || [ "$here/initramfs-init" -nt "$initramfs" ]; then
   rm -rf "$tree"
 fi
 
+# KVM only where the processor offers virtualisation: a /dev/kvm without it (as in some sandboxes)
+# opens, but the guest never boots. Z3MQ_USBVM_ACCEL chooses.
 accel=tcg
-[ -w /dev/kvm ] && accel=kvm
+[ -w /dev/kvm ] && grep -qwE 'vmx|svm' /proc/cpuinfo && accel=kvm
+accel=${Z3MQ_USBVM_ACCEL:-$accel}
 log="$work/$(basename "$scenario" .sh).log"
 # The guest's recordings come out through a writable share: the root it sees is read-only.
 recordings="$work/recordings-$(basename "$scenario" .sh)"
