@@ -134,7 +134,7 @@ relay_stop() {
 # A CDC printer's relay starts before it is connected, as a real printer is ready when its node
 # appears: a client that opens the node at once (--wait) would otherwise write before the relay
 # is there, and the gadget takes that in as socat opens its end, before socat has made it raw
-# (echoed back, CR turned into LF). A printer-class end exists only once connected.
+# (echoed back, CR turned into LF). A printer-class end is opened once connected.
 plug() {
   local name=$1 served=0 early=0
   [ -s "$state/$name.pty" ] && served=1
