@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +17,6 @@ namespace {
 
 using namespace z3mq::testing;
 namespace fs = std::filesystem;
-
-std::string recordedFileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every byte the host wrote in the recording, in order.
 std::vector<std::uint8_t> recordedWrites(const Recording& recording) {
@@ -55,7 +47,7 @@ class RecordEveryPrinter : public UmockdevClientTest {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     try {
-      return parseRecording(recordedFileText(path));
+      return parseRecording(fileContents(path));
     } catch (const RecordingError& error) {
       ADD_FAILURE() << path << ": " << error.what();
       return {};
@@ -118,7 +110,7 @@ TEST_F(RecordEveryPrinter, AFileThatCannotBeHadStopsTheRunBeforeAnyByte) {
     EXPECT_TRUE(z3m.received().empty());
     EXPECT_FALSE(fs::exists(talkOf(0)));
     if (existing) {
-      EXPECT_EQ(recordedFileText(talkOf(1)), "kept");
+      EXPECT_EQ(fileContents(talkOf(1)), "kept");
     }
     expectNoTemporaries();
     fs::remove(talkOf(1));
@@ -156,7 +148,7 @@ TEST_F(RecordEveryPrinter, AnInterruptLeavesEveryRecordingAndTheTraceWhole) {
     EXPECT_EQ(done.header.exitStatus, 0);
     EXPECT_EQ(recordedWrites(done), quick.received());
 
-    const std::string traced = recordedFileText(trace);
+    const std::string traced = fileContents(trace);
     for (const std::string& device : {ttyAcm(0), ttyAcm(1)}) {
       EXPECT_NE(traced.find("closed " + device), std::string::npos) << traced;
     }
