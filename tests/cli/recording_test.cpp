@@ -133,12 +133,12 @@ TEST_F(ClientTest, AReplayAskedForSomethingElseSaysWhatDiffered) {
   SimProcess replay({"--replay", recording, "--replay-speed", "0"});
   const ClientResult read = runClient(
       briefly(plus(deviceArguments(replay.firstLine(), PrinterFamily::Z3M), {"print-ascii"})));
+  // The client may be gone before the replay has read its request: stopped only after that.
+  const bool differed = replay.waitForError("a request differs from the recording: expected 0102");
   replay.terminate();
   const ClientResult served = replay.finish();
+  EXPECT_TRUE(differed) << served.err;
   EXPECT_EQ(served.status, 1);
-  EXPECT_NE(served.err.find("a request differs from the recording: expected 0102"),
-            std::string::npos)
-      << served.err;
   EXPECT_NE(served.err.find("the conversation differed from the recording"), std::string::npos);
   (void)read;
 }
