@@ -21,7 +21,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/interruption.h"
 #include "cli/printer_commands.h"
 #include "cli/printer_runner.h"
 #include "cli/settings_commands.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <mutex>
@@ -11,8 +10,9 @@
 #include <string_view>
 #include <thread>
 
+#include "cli/printer_recording.h"
 #include "cli/report_output.h"
-#include "link/interrupt_watch.h"
+#include "link/interruption.h"
 #include "settings/settings_file.h"
 
 namespace z3mq {
@@ -79,9 +79,9 @@ class ReportStream {
 
 // Nothing a printer's command throws may end the run of the others.
 PrinterReport guardedRun(const PrinterTarget& target, const RunSettings& settings,
-                         const PrinterCommand& command) {
+                         const PrinterCommand& command, std::unique_ptr<FieldRecording> recording) {
   try {
-    return runOnPrinter(&target, settings, command);
+    return runOnPrinter(&target, settings, command, std::move(recording));
   } catch (const std::exception& error) {
     PrinterReport report;
     report.devicePath = target.path;
@@ -106,22 +106,20 @@ class EveryPrinterRun {
     for (std::size_t i = 0; i < targets_.size(); ++i) rows_.emplace_back(board_, i);
   }
 
-  ExitCode run(const RunSettings& settings, const PrinterCommand& command) {
-    const auto watch = watchForInterrupt([this] {
-      std::lock_guard lock(mutex_);
-      interrupted_ = true;
-      changed_.notify_all();
-    });
+  // An interrupt stops each printer before its next request or wait, as in a run on one
+  // printer: each report then says where it stopped, and every recording and the trace are put
+  // in place before the program ends with Interrupted.
+  ExitCode run(const RunSettings& settings, const PrinterCommand& command,
+               std::vector<std::unique_ptr<FieldRecording>> recordings) {
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < targets_.size(); ++i) {
-      threads.emplace_back([this, i, &settings, &command] {
+      threads.emplace_back([this, i, &settings, &command, &recordings] {
         RunSettings mine = settings;
         mine.progress = &rows_[i];
         board_.step(i, "opening");
-        PrinterReport report = guardedRun(targets_[i], mine, command);
+        PrinterReport report = guardedRun(targets_[i], mine, command, std::move(recordings[i]));
         const std::string last = finalStep(report);
         {
-          // Kept before it is shown as done: an interrupt from then on still reports it.
           std::lock_guard lock(mutex_);
           reports_[i] = std::move(report);
           changed_.notify_all();
@@ -132,16 +130,18 @@ class EveryPrinterRun {
     ExitCode first = ExitCode::Ok;
     for (std::size_t next = 0; next < targets_.size(); ++next) {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return interrupted_ || reports_[next].has_value(); });
-      if (!reports_[next]) endInterrupted(lock, next);
+      changed_.wait(lock, [&] { return reports_[next].has_value(); });
       const PrinterReport report = *reports_[next];
       lock.unlock();
       if (first == ExitCode::Ok) first = report.code;
-      board_.print([&] { output_.add(report); });
+      board_.print([&] {
+        output_.add(report);
+        sayWhereRecorded(report);
+      });
     }
     for (std::thread& thread : threads) thread.join();
     board_.print([&] { output_.close(); });
-    return first;
+    return interruptRequested() ? ExitCode::Interrupted : first;
   }
 
  private:
@@ -157,38 +157,12 @@ class EveryPrinterRun {
     return families;
   }
 
-  // The reports of the printers already done, the others as interrupted where they were, the
-  // list closed; then the program ends, leaving the printers' threads where they are, as Ctrl-C
-  // would have.
-  [[noreturn]] void endInterrupted(std::unique_lock<std::mutex>& lock, std::size_t next) {
-    std::vector<PrinterReport> reports;
-    for (std::size_t i = next; i < targets_.size(); ++i) {
-      if (reports_[i]) {
-        reports.push_back(*reports_[i]);
-        continue;
-      }
-      PrinterReport report;
-      report.devicePath = targets_[i].path;
-      report.code = ExitCode::Interrupted;
-      report.error = "interrupted while " + board_.currentStep(i);
-      reports.push_back(std::move(report));
-    }
-    lock.unlock();
-    board_.print([&] {
-      for (const PrinterReport& report : reports) output_.add(report);
-      output_.close();
-    });
-    std::cerr << std::flush;
-    std::_Exit(static_cast<int>(ExitCode::Interrupted));
-  }
-
   const std::vector<PrinterTarget> targets_;
   ProgressBoard board_;
   std::deque<ProgressBoard::Row> rows_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::optional<PrinterReport>> reports_;
-  bool interrupted_ = false;
   ReportStream output_;
 };
 
@@ -199,7 +173,16 @@ ExitCode runOnEveryPrinter(std::vector<PrinterTarget> targets, const RunSettings
   std::sort(targets.begin(), targets.end(), [](const PrinterTarget& a, const PrinterTarget& b) {
     return pathBefore(a.path, b.path);
   });
-  return EveryPrinterRun(std::move(targets), json, view).run(settings, command);
+  // Interrupts are taken before the first printer opens: one that comes early stops them too.
+  takeInterruptsBetweenRequests();
+  // Every recording's file is claimed before any printer hears a byte: one that cannot be had
+  // stops the whole run.
+  std::vector<std::unique_ptr<FieldRecording>> recordings(targets.size());
+  for (std::size_t i = 0; settings.record != nullptr && i < targets.size(); ++i) {
+    recordings[i] = startRecording(*settings.record, targets[i].path);
+  }
+  return EveryPrinterRun(std::move(targets), json, view)
+      .run(settings, command, std::move(recordings));
 }
 
 }  // namespace z3mq

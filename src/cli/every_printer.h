@@ -12,9 +12,11 @@ namespace z3mq {
 // report goes to standard output as soon as it and every printer before it (by device path) are
 // done, so that the order is stable and a finished printer's record is never held back by a
 // later one. With --json the reports are the entries of one list, written as they come and
-// closed on every way out. Ctrl-C (or SIGTERM) prints the reports of the printers already done,
-// reports the others as interrupted and ends the program with Interrupted.
-// Returns the exit code of the first printer that failed, in that order.
+// closed on every way out. Each printer's recording file is claimed before any printer is opened:
+// one that cannot be had throws CliError(BadInput) and nothing is sent. Ctrl-C (or SIGTERM)
+// stops every printer before its next request or wait, each reported as interrupted where it
+// was, its recording saved. Returns Interrupted after an interrupt, else the exit code of the
+// first printer that failed, in that order.
 ExitCode runOnEveryPrinter(std::vector<PrinterTarget> targets, const RunSettings& settings,
                            const PrinterCommand& command, bool json, ProgressBoard::View view);
 

@@ -129,9 +129,7 @@ int runPrinterCommand(const Options& options, const PrinterCommand& command,
       options.wait ? arrivedTarget(options.json) : chosenTarget(options);
   const PrinterReport report = runOnPrinter(target ? &*target : nullptr, settings, command);
   printReport(report, options.json);
-  if (!report.recordedTo.empty()) {
-    std::cerr << "z3mq: recorded the conversation in " << report.recordedTo << std::endl;
-  }
+  sayWhereRecorded(report);
   return finishTrace(trace, exitStatus(report.code));
 }
 

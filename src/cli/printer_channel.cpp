@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "cli/cli_error.h"
-#include "cli/interruption.h"
 #include "cli/message_description.h"
 #include "cli/printer_progress.h"
 #include "cli/trace.h"
+#include "link/interruption.h"
 
 namespace z3mq {
 namespace {

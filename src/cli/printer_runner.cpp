@@ -2,13 +2,13 @@
 
 #include <thread>
 
-#include "cli/interruption.h"
 #include "cli/printer_channel.h"
 #include "cli/printer_recording.h"
 #include "cli/trace.h"
 #include "codec/text.h"
 #include "link/connection_findings.h"
 #include "link/device_link.h"
+#include "link/interruption.h"
 #include "settings/document_error.h"
 #include "settings/settings_file.h"
 
@@ -73,11 +73,11 @@ std::vector<PrinterTarget> attachedTargets() {
 }
 
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
-                           const PrinterCommand& command) {
+                           const PrinterCommand& command, std::unique_ptr<FieldRecording> claimed) {
   takeInterruptsBetweenRequests();
   PrinterReport report;
-  std::unique_ptr<FieldRecording> recording;
-  if (settings.record != nullptr) {
+  std::unique_ptr<FieldRecording> recording = std::move(claimed);
+  if (settings.record != nullptr && !recording) {
     try {
       recording = startRecording(*settings.record, target != nullptr ? target->path : "");
     } catch (const CliError& error) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/printer_commands.h"
 #include "link/printer_models.h"
+#include "record/field_recording.h"
 
 namespace z3mq {
 
@@ -52,8 +54,10 @@ struct PrinterReport {
 // Opens the target (or, without one, the first discovered printer that opens), waits the settle
 // time, runs the command and closes the printer again. When a printer of a family the user gave
 // sends nothing back at all, the error says that the family may be wrong. With a recording asked
-// for, its file is claimed before the printer is opened and saved after it is closed.
+// for, its file is claimed before the printer is opened (unless `claimed` holds it already) and
+// saved after it is closed, also when the command was interrupted.
 PrinterReport runOnPrinter(const PrinterTarget* target, const RunSettings& settings,
-                           const PrinterCommand& command);
+                           const PrinterCommand& command,
+                           std::unique_ptr<FieldRecording> claimed = nullptr);
 
 }  // namespace z3mq

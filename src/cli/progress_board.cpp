@@ -45,11 +45,6 @@ void ProgressBoard::step(std::size_t printer, const std::string& step) {
   changedLocked(printer);
 }
 
-std::string ProgressBoard::currentStep(std::size_t printer) {
-  std::lock_guard lock(mutex_);
-  return printers_[printer].step;
-}
-
 void ProgressBoard::print(const std::function<void()>& print) {
   std::lock_guard lock(mutex_);
   eraseLocked();

@@ -27,7 +27,6 @@ class ProgressBoard {
 
   void identified(std::size_t printer, const std::string& name);
   void step(std::size_t printer, const std::string& step);
-  std::string currentStep(std::size_t printer);
 
   // Runs `print` (output of the run itself, on standard output or error) with the live view out
   // of its way, and draws the view again below what it printed.

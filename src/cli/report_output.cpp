@@ -36,6 +36,11 @@ void printReport(const PrinterReport& report, bool json) {
   if (failed) reportError(report.error, report.code, report.devicePath, json, std::cout, std::cerr);
 }
 
+void sayWhereRecorded(const PrinterReport& report) {
+  if (report.recordedTo.empty()) return;
+  std::cerr << "z3mq: recorded the conversation in " << report.recordedTo << std::endl;
+}
+
 Json reportJson(const PrinterReport& report) {
   Json json{{"device", report.devicePath}, {"exitCode", exitStatus(report.code)}};
   if (!report.outcome.json.is_null()) json["result"] = report.outcome.json;

@@ -10,6 +10,10 @@ namespace z3mq {
 // error when it is an object.
 void printReport(const PrinterReport& report, bool json);
 
+// "z3mq: recorded the conversation in FILE" on standard error, when the report's printer was
+// recorded to a file.
+void sayWhereRecorded(const PrinterReport& report);
+
 // A printer's entry in the list that --all --json prints: device, exitCode, result, error.
 Json reportJson(const PrinterReport& report);
 

@@ -2,11 +2,11 @@
 
 #include <thread>
 
-#include "cli/interruption.h"
 #include "cli/printer_document.h"
 #include "cli/q470_session.h"
 #include "cli/z3m_session.h"
 #include "codec/text.h"
+#include "link/interruption.h"
 #include "settings/backups.h"
 #include "settings/document_error.h"
 #include "settings/q470_answers.h"

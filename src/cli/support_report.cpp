@@ -1,12 +1,12 @@
 #include "cli/support_report.h"
 
-#include <ctime>
 #include <ostream>
 #include <sstream>
 
 #include "cli/doctor_command.h"
 #include "cli/printer_recording.h"
 #include "cli/printer_runner.h"
+#include "link/local_time.h"
 #include "record/field_recording.h"
 #include "record/recording_format.h"
 #include "settings/json_fields.h"
@@ -17,13 +17,7 @@ namespace {
 
 // "z3mq-report-20260501-140307.json" in the current folder.
 std::string defaultReportName() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  const std::tm local = localTimeOf(std::time(nullptr));
   char name[64];
   std::strftime(name, sizeof name, "z3mq-report-%Y%m%d-%H%M%S.json", &local);
   return name;

@@ -6,6 +6,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/message_description.h"
+#include "link/local_time.h"
 
 namespace z3mq {
 namespace {
@@ -16,13 +17,7 @@ std::string timestamp() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  {
-    // std::localtime shares one result buffer; the worker thread traces too.
-    static std::mutex localtimeMutex;
-    std::lock_guard lock(localtimeMutex);
-    if (const std::tm* parts = std::localtime(&seconds)) local = *parts;
-  }
+  const std::tm local = localTimeOf(seconds);
   char text[32];
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   std::snprintf(text + length, sizeof text - length, ".%03d", static_cast<int>(millis));

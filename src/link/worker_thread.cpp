@@ -5,19 +5,17 @@
 #include <ctime>
 #include <system_error>
 
+#include "link/local_time.h"
+
 namespace z3mq {
 namespace {
 
 std::atomic<int> workersNamed{0};
 
-// Local time of day in seconds; each part reads as -1 when the local time is unknown.
+// Local time of day in seconds.
 int secondsSinceMidnight() {
-  static std::mutex localtimeMutex;  // std::localtime shares one result buffer
-  const std::time_t now = std::time(nullptr);
-  std::lock_guard lock(localtimeMutex);
-  const std::tm* local = std::localtime(&now);
-  if (local == nullptr) return -1 * 3600 + -1 * 60 + -1;
-  return local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec;
+  const std::tm local = localTimeOf(std::time(nullptr));
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ class TwoPrinters : public EveryPrinterAtOnce {
 };
 
 // Interrupted while the first printer (by path) still waits for its answer: the second, done
-// meanwhile, is reported whole, the first as interrupted, and the list is closed.
+// meanwhile, is reported whole, the first as interrupted where it stopped, and the list is closed.
 TEST_F(TwoPrinters, AnInterruptKeepsTheReportOfEveryPrinterThatWasDone) {
   SimOptions slow = printerOptions(kQ470, "SN0");
   slow.faults.muteAll = true;
@@ -137,7 +137,9 @@ TEST_F(TwoPrinters, AnInterruptKeepsTheReportOfEveryPrinterThatWasDone) {
   ASSERT_EQ(reports.size(), 2u) << result.out;
   EXPECT_EQ(
       reports[0],
-      (Json{{"device", ttyAcm(0)}, {"exitCode", 130}, {"error", "interrupted while reading"}}));
+      (Json{{"device", ttyAcm(0)},
+            {"exitCode", 130},
+            {"error", "interrupted while waiting for the answer to the ReadModelName (0103)"}}));
   EXPECT_EQ(reports[1]["exitCode"], 0);
   EXPECT_EQ(reports[1]["result"]["serialNumber"], "SN1");
 }
@@ -156,7 +158,9 @@ TEST_F(TwoPrinters, PrintsEachReportWhileTheOthersStillRun) {
   const ClientResult result = client.finish();
   EXPECT_EQ(result.status, 130);
   EXPECT_NE(result.out.find("== /dev/ttyACM1\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.err.find("z3mq: /dev/ttyACM1: interrupted while reading"), std::string::npos)
+  EXPECT_NE(result.err.find("z3mq: /dev/ttyACM1: interrupted while waiting for the answer to the "
+                            "information request"),
+            std::string::npos)
       << result.err;
 }
 

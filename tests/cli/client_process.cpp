@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace z3mq::testing {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -128,6 +130,13 @@ ClientResult runProgram(std::vector<std::string> words, std::chrono::seconds bou
   const std::string program = words.front();
   words.erase(words.begin());
   return ChildProcess(program, words, bound).finish();
+}
+
+std::string fileContents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace z3mq::testing

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ class ClientProcess : public ChildProcess {
   explicit ClientProcess(const std::vector<std::string>& arguments, ErrorTo errorTo = ErrorTo::Pipe)
       : ChildProcess(clientPath(), arguments, kClientBound, errorTo) {}
 };
+
+// A file's whole contents, as the client or the simulator left them; empty when it cannot be
+// read.
+std::string fileContents(const std::filesystem::path& path);
 
 // Runs the built z3mq client with these arguments and waits, within a bound, for it to end.
 ClientResult runClient(const std::vector<std::string>& arguments);

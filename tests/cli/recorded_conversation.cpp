@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +19,6 @@ namespace {
 using namespace z3mq;
 using namespace z3mq::testing;
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The recorded command without where the printer was and how the recording was made.
 std::vector<std::string> replayableCommand(const RecordingHeader& header) {
@@ -69,7 +60,7 @@ int main(int argc, char** argv) {
   const fs::path recording = fs::absolute(argv[1]);
   Recording parsed;
   try {
-    parsed = parseRecording(fileText(recording));
+    parsed = parseRecording(fileContents(recording));
   } catch (const RecordingError& error) {
     return fail(recording.string() + ": " + error.what());
   }
@@ -95,10 +86,10 @@ int main(int argc, char** argv) {
   }
   fs::path out = recording;
   out.replace_extension(".out");
-  if (fs::exists(out) && withoutDevice(client.out, device) != fileText(out)) {
+  if (fs::exists(out) && withoutDevice(client.out, device) != fileContents(out)) {
     std::cerr << "the client's output differs from the live run's:\n"
               << client.out << "\n-- live:\n"
-              << fileText(out) << std::endl;
+              << fileContents(out) << std::endl;
     ++failures;
   }
   if (served.status != 0) {

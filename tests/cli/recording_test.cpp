@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,13 +24,6 @@ std::string withoutDevice(std::string text, const std::string& path) {
   for (std::size_t at; (at = text.find(path)) != std::string::npos;)
     text.replace(at, path.size(), "{device}");
   return text;
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 struct RecordCase {
@@ -83,7 +74,7 @@ TEST_P(RecordAndReplay, InfoReadAndAWriteRoundTripGiveTheLiveResults) {
 
   // The header says what was talked to.
   const std::string header =
-      fileText(file("read.jsonl")).substr(0, fileText(file("read.jsonl")).find('\n'));
+      fileContents(file("read.jsonl")).substr(0, fileContents(file("read.jsonl")).find('\n'));
   const Json fields = Json::parse(header);
   EXPECT_EQ(fields["recording"], "z3mq recording");
   EXPECT_EQ(fields["version"], 1);
@@ -115,7 +106,7 @@ TEST_F(ClientTest, ARedactedRecordingHoldsNoSecretAndReplaysWithStars) {
   const ClientResult live = runClient(plus(deviceArguments(printer, PrinterFamily::Q470),
                                            {"--record", recording, "--redact", "read"}));
   ASSERT_EQ(live.status, 0) << live.err;
-  const std::string text = fileText(recording);
+  const std::string text = fileContents(recording);
   EXPECT_EQ(text.find("67656865696d313233"), std::string::npos);  // "geheim123"
   EXPECT_NE(text.find("\"redacted\":true"), std::string::npos);
 
@@ -142,14 +133,12 @@ TEST_F(ClientTest, AReplayAskedForSomethingElseSaysWhatDiffered) {
   SimProcess replay({"--replay", recording, "--replay-speed", "0"});
   const ClientResult read = runClient(
       briefly(plus(deviceArguments(replay.firstLine(), PrinterFamily::Z3M), {"print-ascii"})));
-  // The printer may have taken the request before it compared it with the recording.
-  EXPECT_TRUE(replay.waitForError("a request differs from the recording"));
+  // The client may be gone before the replay has read its request: stopped only after that.
+  const bool differed = replay.waitForError("a request differs from the recording: expected 0102");
   replay.terminate();
   const ClientResult served = replay.finish();
+  EXPECT_TRUE(differed) << served.err;
   EXPECT_EQ(served.status, 1);
-  EXPECT_NE(served.err.find("a request differs from the recording: expected 0102"),
-            std::string::npos)
-      << served.err;
   EXPECT_NE(served.err.find("the conversation differed from the recording"), std::string::npos);
   (void)read;
 }
@@ -165,7 +154,7 @@ TEST_F(ClientTest, TheSupportReportHoldsEverythingButTheSecretsAndWritesNothing)
   EXPECT_NE(result.out.find("1 printer with identity, settings as read"), std::string::npos)
       << result.out;
 
-  const std::string text = fileText(path);
+  const std::string text = fileContents(path);
   EXPECT_EQ(text.find("geheim123"), std::string::npos);
   EXPECT_EQ(text.find("67656865696d313233"), std::string::npos);
   struct stat info {};
@@ -223,7 +212,7 @@ TEST_P(RecordRefused, BeforeAnyByteReachesThePrinter) {
       << result.err;
   EXPECT_TRUE(printer.received().empty());
   if (c == "ExistingFile") {
-    EXPECT_EQ(fileText(path), "kept");
+    EXPECT_EQ(fileContents(path), "kept");
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "cli/client_process.h"
 #include "cli/served_printer.h"
+#include "record/recording_format.h"
 #include "settings/json_fields.h"
 #include "settings/settings_file.h"
 
@@ -284,6 +285,43 @@ TEST(WindowsClientDoctor, WithoutAPrinterSaysSoAndExitsWithNoPrinter) {
   EXPECT_EQ(report["findings"][0]["summary"], "no printer is attached");
   EXPECT_EQ(report["printers"].size(), 4u);
   EXPECT_EQ(report["reachable"], false);
+}
+
+// Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event) while the client waits for an
+// answer: it stops there, says so, saves its recording whole and exits 130.
+TEST(WindowsClientInterrupt, CtrlCStopsBetweenRequestsAndKeepsTheRecording) {
+  if (!fs::exists(kWindowsClient)) {
+    GTEST_SKIP() << kWindowsClient << " is not built (cmake --build --preset windows)";
+  }
+  startWine();
+  SimOptions mute = printerOptions(PrinterFamily::Q470, false);
+  mute.faults.muteAll = true;
+  ServedPrinter printer(mute);
+  const WineComPort port(45, printer.path());
+  char name[] = "/tmp/z3mq-wine-XXXXXX";
+  const fs::path directory = ::mkdtemp(name);
+  const fs::path recording = directory / "talk.jsonl";
+  std::string recordingName = "Z:" + recording.string();
+  std::replace(recordingName.begin(), recordingName.end(), '/', '\\');
+
+  ChildProcess client(Z3MQ_WINE_RUN,
+                      {kWindowsClient.string(), "--device", port.name(), "--family", "q470",
+                       "--settle", "0", "--timeout", "60000", "--record", recordingName, "info"});
+  ASSERT_TRUE(printer.waitForBytes(13));  // the ReadModelName request
+  client.interrupt();
+  const ClientResult result = client.finish();
+  EXPECT_EQ(result.status, 130) << result.err;
+  EXPECT_NE(result.err.find("interrupted while waiting for the answer to the ReadModelName"),
+            std::string::npos)
+      << result.err;
+  try {
+    const Recording saved = parseRecording(fileContents(recording));
+    EXPECT_EQ(saved.header.exitStatus, 130);
+    EXPECT_EQ(saved.header.platform, "windows");
+  } catch (const RecordingError& error) {
+    ADD_FAILURE() << recording << ": " << error.what();
+  }
+  fs::remove_all(directory);
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ mount -t tmpfs tmp /dev/shm
 # The host's /run and /tmp show through the share: the guest gets its own.
 mount -t tmpfs run /run
 mount -t tmpfs -o mode=1777 tmp /tmp
+# Where the rig leaves recordings for the host (usbvm.sh checks them there).
+export Z3MQ_RECORDINGS=/run/recordings
+mkdir -p "$Z3MQ_RECORDINGS"
+mount -t 9p -o trans=virtio,version=9p2000.L recordings "$Z3MQ_RECORDINGS" ||
+  echo "z3mq-usbvm: cannot mount the recordings share"
 
 echo "z3mq-usbvm: root mounted at $(cut -d" " -f1 /proc/uptime) s"
 status=1

@@ -131,12 +131,19 @@ relay_stop() {
 }
 
 # plug NAME: connects the printer, waits for its node and starts its relay when it is served.
+# A CDC printer's relay starts before it is connected, as a real printer is ready when its node
+# appears: a client that opens the node at once (--wait) would otherwise write before the relay
+# is there, and the gadget takes that in as socat opens its end, before socat has made it raw
+# (echoed back, CR turned into LF). A printer-class end is opened once connected.
 plug() {
-  local name=$1
+  local name=$1 served=0 early=0
+  [ -s "$state/$name.pty" ] && served=1
+  [[ "$(cat "$state/$name.end")" == /dev/ttyGS* ]] && early=$served
+  [ "$early" -eq 1 ] && relay_start "$name"
   cat "$state/$name.udc" >"$gadgets/$name/UDC"
   wait_for 20 node_present "$name" || fail "no node for $name after plugging it in"
   udevadm settle --timeout=20
-  [ -s "$state/$name.pty" ] && relay_start "$name"
+  [ "$served" -eq 1 ] && [ "$early" -eq 0 ] && relay_start "$name"
   return 0
 }
 unplug() {
@@ -247,13 +254,31 @@ check_identity() {
   check "$1 answers info" test "$status" -eq 0
 }
 
-# check_round_trips NAME FAMILY LINK: the document read through the driver is the one read from
-# the same simulated printer on a pseudo-terminal, and writing it back is verified.
+# keep_recording FILE NAME NODE FIELDS...: the client's recording of its last run, private as the
+# client made it, handed to the host as NAME with that run's output (NODE as {device}) and the
+# header fields the host must find in it (check-recordings.sh).
+keep_recording() {
+  local file=$1 name=$2 node=$3
+  shift 3
+  check "$name: the recording is private ($(stat -c %a "$file"))" test "$(stat -c %a "$file")" = 600
+  cp "$file" "$Z3MQ_RECORDINGS/$name.jsonl"
+  sed "s|$node|{device}|g" "$state/out" >"$Z3MQ_RECORDINGS/$name.out"
+  printf '%s\n' "$@" >"$Z3MQ_RECORDINGS/$name.header"
+}
+
+# check_round_trips NAME FAMILY LINK ID: the document read through the driver is the one read
+# from the same simulated printer on a pseudo-terminal, and writing it back is verified. The read
+# through the driver is recorded as FAMILY-DRIVER-read, its header naming the link and ID.
 check_round_trips() {
-  local name=$1 family=$2 link=$3 direct
-  rm -f "$state/direct.pty"
-  z3mq --device "$(host_node "$name")" --settle 200 read -o "$state/home/$name.json"
+  local name=$1 family=$2 link=$3 id=$4 direct node driver
+  node=$(host_node "$name")
+  driver=$([ "$link" = cdc ] && echo cdc_acm || echo usblp)
+  rm -f "$state/direct.pty" "$state/home/$name.jsonl"
+  z3mq --device "$node" --settle 200 --record "$state/home/$name.jsonl" read
   check "$name: read" test "$status" -eq 0
+  cp "$state/out" "$state/home/$name.json"
+  keep_recording "$state/home/$name.jsonl" "$family-$driver-read" "$node" \
+    "\"link\":\"$link\"" "\"family\":\"$family\"" "\"device\":\"$node\"" "\"usbId\":\"$id\""
   as_user_exec "$simulator" --family "$family" --link "$link" --serial "$(cat "$state/$name.serial")" \
     >"$state/direct.pty" 2>/dev/null &
   direct=$!
@@ -264,7 +289,7 @@ check_round_trips() {
   wait "$direct"
   check "$name: the document read through the driver equals the one read on a pseudo-terminal" \
     cmp "$state/home/$name.json" "$state/home/$name.pty.json"
-  z3mq --device "$(host_node "$name")" --settle 200 write --force "$state/home/$name.json"
+  z3mq --device "$node" --settle 200 write --force "$state/home/$name.json"
   check "$name: write, verified by reading back" test "$status" -eq 0
 }
 

@@ -55,9 +55,16 @@ if [ ! -s "$initramfs" ] || [ "$here/initramfs-init" -nt "$initramfs" ]; then
   rm -rf "$tree"
 fi
 
+# KVM only where the processor offers virtualisation: a /dev/kvm without it (as in some sandboxes)
+# opens, but the guest never boots. Z3MQ_USBVM_ACCEL chooses.
 accel=tcg
-[ -w /dev/kvm ] && accel=kvm
+[ -w /dev/kvm ] && grep -qwE 'vmx|svm' /proc/cpuinfo && accel=kvm
+accel=${Z3MQ_USBVM_ACCEL:-$accel}
 log="$work/$(basename "$scenario" .sh).log"
+# The guest's recordings come out through a writable share: the root it sees is read-only.
+recordings="$work/recordings-$(basename "$scenario" .sh)"
+rm -rf "$recordings"
+mkdir -p "$recordings"
 # The guest prints the scenario's status as its last word; QEMU ends when the guest powers off.
 set +e
 # Z3MQ_USBVM_TIMEOUT bounds the scenario (seconds); the default suits CI's two cores.
@@ -67,6 +74,7 @@ timeout $((limit + 120)) qemu-system-x86_64 -accel "$accel" -m 1024 -smp 2 -node
   -kernel "$kernel" -initrd "$initramfs" \
   -append "console=ttyS0 loglevel=${Z3MQ_USBVM_LOGLEVEL:-3} panic=-1 rdinit=/init Z3MQ_BUILD=$build Z3MQ_RIG=$here Z3MQ_SCENARIO=$scenario Z3MQ_USBVM_TIMEOUT=$limit" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
+  -virtfs local,path="$recordings",mount_tag=recordings,security_model=none \
   </dev/null | tee "$log"
 set -e
 status=$(sed -n 's/^z3mq-usbvm: status \([0-9]*\).*/\1/p' "$log" | tail -n 1)
@@ -74,4 +82,6 @@ status=$(sed -n 's/^z3mq-usbvm: status \([0-9]*\).*/\1/p' "$log" | tail -n 1)
   echo "usbvm: the guest ended without a status"
   exit 1
 }
+# What the guest recorded through the real drivers must replay on this side, without them.
+"$here/check-recordings.sh" "$build" "$recordings" || status=1
 exit "$status"

@@ -54,8 +54,8 @@ note "identity and byte-exact round trips through cdc_acm"
 check_identity q470 28E9:018A
 check_identity z3m 045B:5310
 check_doctor cdc_acm
-check_round_trips q470 q470 cdc
-check_round_trips z3m z3m cdc
+check_round_trips q470 q470 cdc 28E9:018A
+check_round_trips z3m z3m cdc 045B:5310
 
 note "closing a printer that takes no data does not wait for the kernel"
 plug mute
@@ -87,7 +87,9 @@ wait_for 10 grep -q "waiting for the next printer" "$state/wait.err"
 plug q470
 wait_for 30 bash -c "! kill -0 $waiting 2>/dev/null"
 wait "$waiting"
-check "--wait answers with the printer plugged in (status $?)" test $? -eq 0
+waited=$?
+check "--wait answers with the printer plugged in (status $waited)" test "$waited" -eq 0
+[ "$waited" -eq 0 ] || sed 's/^/   err: /' "$state/wait.err"
 check "--wait names the printer's node" grep -q "== $(host_node q470)" "$state/wait.out"
 
 check_monitor q470 'VID_28E9&PID_018A'

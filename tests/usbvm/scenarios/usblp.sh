@@ -17,8 +17,8 @@ note "identity and byte-exact round trips through usblp"
 check_identity q470 0FE6:8121
 check_identity z3m 045B:5311
 check_doctor usblp
-check_round_trips q470 q470 usb
-check_round_trips z3m z3m usb
+check_round_trips q470 q470 usb 0FE6:8121
+check_round_trips z3m z3m usb 045B:5311
 
 note "a printer that takes no data"
 plug mute
