@@ -110,14 +110,19 @@ bool playHostPart(const std::string& path, const Recording& recording) {
 class WindowsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    ::setenv("Z3MQ_WINEPREFIX", kDisplayPrefix.c_str(), 1);
     for (const fs::path& built : {kWindowProgram, kDriver}) {
       if (!fs::exists(built)) {
         GTEST_SKIP() << built << " is not built (cmake --build --preset windows)";
       }
     }
+    // The prefix is made on its first use, before the printer's name is in it: Wine's set-up of
+    // a new prefix stalled on it.
+    if (!fs::exists(kDisplayPrefix / ".z3mq-ready")) {
+      ChildProcess(Z3MQ_WINE_DISPLAY_RUN, {kDriver.string()}, kDriverBound).finish();
+    }
     char name[] = "/tmp/z3mq-wine-window-XXXXXX";
     directory_ = ::mkdtemp(name);
-    ::setenv("Z3MQ_WINEPREFIX", kDisplayPrefix.c_str(), 1);
   }
   void TearDown() override {
     if (!directory_.empty()) fs::remove_all(directory_);
