@@ -60,6 +60,7 @@ std::multimap<std::string, std::string> reportLines(const std::string& out) {
   std::multimap<std::string, std::string> lines;
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a Windows console's line end
     const auto colon = line.find(": ");
     if (colon != std::string::npos) lines.emplace(line.substr(0, colon), line.substr(colon + 2));
   }

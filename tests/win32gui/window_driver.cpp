@@ -7,8 +7,10 @@
 // Usage: window_driver PROGRAM RECORDING INSTANCE
 // Prints what the window showed, one "name: text" line each, and how long the program took to end
 // after the close; exits 1 with the reason when the window did not get that far.
-#include <dbt.h>
+// clang-format off
 #include <windows.h>
+#include <dbt.h>
+// clang-format on
 
 #include <chrono>
 #include <cstddef>
@@ -44,6 +46,7 @@ constexpr Control kShownControls[] = {
     {"search button", 1259}, {"device label", 1258},     {"link type label", 1262},
     {"model name", 1242},    {"firmware version", 1243}, {"serial number", 1307},
 };
+constexpr int kSearchButton = 1259;
 constexpr int kDeviceLabel = 1258;
 constexpr int kSerialNumberLabel = 1307;
 constexpr int kActivityLog = 1007;
@@ -188,10 +191,12 @@ int wmain(int argc, wchar_t** argv) {
   const HWND notifications = notificationWindowOf(program.id());
   if (notifications == nullptr) return fail("the program has no notification window");
   if (!announceArrival(notifications, interfaceName)) return fail("the arrival was not taken");
-  // The serial number is the last of the identity the window reads.
+  // The search reports the printer online, and the serial number, the last of the identity the
+  // window reads, has arrived.
   const bool read = holdsWithin(kReadBound, [&] {
     const std::wstring label = controlText(window, kSerialNumberLabel);
-    return std::wstring_view(label).starts_with(L"SN: ");
+    return controlText(window, kSearchButton) == L"Set Offline" &&
+           std::wstring_view(label).starts_with(L"SN: ");
   });
   printShown(window);
   if (!read) return fail("the window did not read the printer");
