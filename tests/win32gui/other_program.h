@@ -63,12 +63,12 @@ class StartedProgram {
   DWORD id() const { return program_.dwProcessId; }
 
   // Its top-level window with this caption, once it is there; null when it was not within the
-  // bound.
+  // bound or the program ended first.
   HWND waitForWindow(const wchar_t* caption, std::chrono::milliseconds bound) const {
     WindowSearch search{program_.dwProcessId, caption};
     holdsWithin(bound, [&] {
       ::EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-      return search.found != nullptr;
+      return search.found != nullptr || waitForEnd(std::chrono::milliseconds(0));
     });
     return search.found;
   }

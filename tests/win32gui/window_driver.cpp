@@ -180,7 +180,11 @@ int wmain(int argc, wchar_t** argv) {
                                      L"\"");
   if (!program.started()) return fail("the program could not be started");
   const HWND window = program.waitForWindow(kCaption, kStartBound);
-  if (window == nullptr) return fail("no main window appeared");
+  if (window == nullptr) {
+    const auto status = program.waitForEnd(std::chrono::milliseconds(0));
+    std::printf("exit status: %lu\n", status ? static_cast<unsigned long>(*status) : 0ul);
+    return fail(status ? "the program ended before its window appeared" : "no window appeared");
+  }
   // The search at start-up finds nothing: the printer is not there yet.
   if (!holdsWithin(kStartBound,
                    [&] { return controlText(window, kDeviceLabel) == L"No Device"; })) {
