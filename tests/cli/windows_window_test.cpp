@@ -21,6 +21,7 @@
 #include "cli/served_printer.h"
 #include "cli/sim_process.h"
 #include "cli/wine_device.h"
+#include "framed/codec/framed_code.h"
 #include "link/linux/unique_fd.h"
 #include "record/recording_format.h"
 
@@ -108,6 +109,20 @@ bool playHostPart(const std::string& path, const Recording& recording) {
   return expected == 0;
 }
 
+bool readChainEnded(ServedPrinter& printer) {
+  const std::string last(framedCodeName(FramedCode::ReadBlackMark));
+  const auto end = std::chrono::steady_clock::now() + kDriverBound;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < end) {
+    ended = printer.waitUntil([&](const SimulatedPrinter& state) {
+      return std::any_of(state.events().begin(), state.events().end(), [&](const SimEvent& e) {
+        return e.kind == SimEventKind::Request && e.text == last;
+      });
+    });
+  }
+  return ended;
+}
+
 class WindowsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -140,11 +155,17 @@ TEST_F(WindowsWindow, FindsAnArrivingPrinterReadsItRecordsItAndEndsAtOnceWhenClo
   const WineDevice device(kDisplayPrefix, lowerCase(std::string(kInterfaceName).substr(4)),
                           printer.path());
   const fs::path recordingPath = directory_ / "window.jsonl";
+  const fs::path closeNow = directory_ / "close";
 
-  ChildProcess driver(
-      Z3MQ_WINE_DISPLAY_RUN,
-      {kDriver.string(), windowsPath(kWindowProgram), windowsPath(recordingPath), kInstance},
-      kDriverBound);
+  ChildProcess driver(Z3MQ_WINE_DISPLAY_RUN,
+                      {kDriver.string(), windowsPath(kWindowProgram), windowsPath(recordingPath),
+                       kInstance, windowsPath(closeNow)},
+                      kDriverBound);
+  // The window is closed once the read chain has reached its last request: a request still on
+  // its way when the port is purged would never reach the printer (Wine's port takes a write
+  // once the terminal has it, usbser only once the printer has).
+  EXPECT_TRUE(readChainEnded(printer));
+  std::ofstream{closeNow};
   const ClientResult run = driver.finish();
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   const auto report = reportLines(run.out);

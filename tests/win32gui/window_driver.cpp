@@ -2,9 +2,10 @@
 // with no printer present, makes a Q470 printer present (its device interface in the registry,
 // where SetupAPI finds it; the test has linked the interface's name to the printer's port in the
 // prefix), announces the arrival to the program's notification window, waits until the window
-// has read the printer, then closes the window while the link's read is outstanding.
+// has read the printer and the test says the printer has nothing more to answer (CLOSE_WHEN, a
+// file, appears), then closes the window while the link's read is outstanding.
 //
-// Usage: window_driver PROGRAM RECORDING INSTANCE
+// Usage: window_driver PROGRAM RECORDING INSTANCE CLOSE_WHEN
 // Prints what the window showed, one "name: text" line each, and how long the program took to end
 // after the close; exits 1 with the reason when the window did not get that far.
 // clang-format off
@@ -170,7 +171,7 @@ int fail(const char* what) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 4) return fail("usage: window_driver PROGRAM RECORDING INSTANCE");
+  if (argc != 5) return fail("usage: window_driver PROGRAM RECORDING INSTANCE CLOSE_WHEN");
   const std::wstring instance = argv[3];
   const std::wstring interfaceName =
       L"\\\\?\\USB#VID_28E9&PID_018A#" + instance + L"#" + kUsbDeviceClass;
@@ -204,6 +205,11 @@ int wmain(int argc, wchar_t** argv) {
   });
   printShown(window);
   if (!read) return fail("the window did not read the printer");
+  const wchar_t* closeWhen = argv[4];
+  if (!holdsWithin(kReadBound,
+                   [&] { return ::GetFileAttributesW(closeWhen) != INVALID_FILE_ATTRIBUTES; })) {
+    return fail("the test did not say when to close");
+  }
 
   const auto closing = std::chrono::steady_clock::now();
   ::PostMessageW(window, WM_CLOSE, 0, 0);
