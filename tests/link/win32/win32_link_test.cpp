@@ -195,7 +195,8 @@ TEST(Win32Link, APrinterThatVanishesLeavesALinkThatStillCloses) {
 
 // Where the receive worker is when the link closes: waiting in its read while the printer is
 // silent; inside a handler that runs on the closing thread itself (its message box, a timer inside
-// it), which the hand-off cannot release; or idle with no read outstanding, the printer gone.
+// it), which the hand-off cannot release, with or without a read outstanding; or idle with no
+// read outstanding, the printer gone.
 // Each close returns before the worker's stop bound could have passed.
 struct CloseCase {
   const char* name;
@@ -222,18 +223,26 @@ TEST_P(Win32LinkClose, ReturnsPromptlyAndLeavesNoPort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Win32LinkClose,
-    ::testing::Values(CloseCase{"AtSilenceWithTheReadOutstanding",
-                                [](PipePrinter&, testing::HeldHandler&) {}},
-                      CloseCase{"InsideTheHandler",
-                                [](PipePrinter& printer, testing::HeldHandler& handler) {
-                                  printer.send(kLegacyInfo);
-                                  ASSERT_TRUE(handler.waitUntilEntered());
-                                }},
-                      CloseCase{"WithNothingOutstandingOnceThePrinterHasGone",
-                                [](PipePrinter& printer, testing::HeldHandler& handler) {
-                                  printer.vanish();
-                                  ASSERT_TRUE(handler.waitUntilEnded());
-                                }}),
+    ::testing::Values(
+        CloseCase{"AtSilenceWithTheReadOutstanding", [](PipePrinter&, testing::HeldHandler&) {}},
+        CloseCase{"InsideTheHandler",
+                  [](PipePrinter& printer, testing::HeldHandler& handler) {
+                    printer.send(kLegacyInfo);
+                    ASSERT_TRUE(handler.waitUntilEntered());
+                  }},
+        // A legacy packet shorter than its N says is handed over at the
+        // silence, while the worker's next read is outstanding: that read must
+        // be cancelled, since the worker lives on inside the handler.
+        CloseCase{"InsideAHandlerReachedAtSilenceWithTheReadOutstanding",
+                  [](PipePrinter& printer, testing::HeldHandler& handler) {
+                    printer.send({0x01, 0x02, 0x09, 0x00, 0x69, 0x00, 0x00, 0x03, 0x04});
+                    ASSERT_TRUE(handler.waitUntilEntered());
+                  }},
+        CloseCase{"WithNothingOutstandingOnceThePrinterHasGone",
+                  [](PipePrinter& printer, testing::HeldHandler& handler) {
+                    printer.vanish();
+                    ASSERT_TRUE(handler.waitUntilEnded());
+                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A receive worker on the test's own handle to the pipe printer, opened as the test needs it.
