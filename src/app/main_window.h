@@ -81,6 +81,8 @@ class MainWindow : public MessageSink {
   const ActivityLog& log() const { return log_; }
   const SearchFields& search() const { return search_; }
   const PrinterSession& session() const;
+  // What the printer of the last connection has said about itself.
+  const PrinterReadRecord& readRecord() const { return readRecord_; }
 
   bool onDeviceChange(const DeviceEvent& event) { return deviceChange_.onDeviceChange(event); }
   void onTimer(int timerId);

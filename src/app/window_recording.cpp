@@ -15,10 +15,32 @@ WindowRecording::WindowRecording(const std::string& path, bool redact, Link& lin
   link_.setTap(&recording_.tap());
 }
 
-bool WindowRecording::finish(const std::string& program, const Diagnostics& say) {
+namespace {
+
+void addIdentityToHeader(const PrinterReadRecord& printer, PrinterFamily family,
+                         RecordingHeader& header) {
+  if (family == PrinterFamily::Z3M) {
+    const PrinterInformation& identity = printer.z3mIdentity();
+    header.model = identity.modelName;
+    header.firmware = identity.firmwareVersion;
+    header.serial = identity.serialNumber;
+  } else if (family == PrinterFamily::Q470) {
+    const Q470PrinterIdentity& identity = printer.q470().identity;
+    header.model = identity.modelName;
+    header.firmware = identity.firmwareVersion;
+    header.serial = identity.serialNumber;
+  }
+}
+
+}  // namespace
+
+bool WindowRecording::finish(const std::string& program, const PrinterReadRecord& printer,
+                             const Diagnostics& say) {
   link_.close();
+  RecordingHeader header = linkHeader(link_, program);
+  addIdentityToHeader(printer, link_.session().family, header);
   try {
-    recording_.save(linkHeader(link_, program));
+    recording_.save(std::move(header));
   } catch (const PrivateFileError& error) {
     say(std::string("the recording was not saved: ") + error.what());
     return false;

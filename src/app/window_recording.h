@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/printer_read_record.h"
 #include "app/program_options.h"
 #include "link/diagnostics.h"
 #include "link/link.h"
@@ -20,9 +21,10 @@ class WindowRecording {
 
   WindowRecording(const std::string& path, bool redact, Link& link);
 
-  // Closes the link and saves the recording under the program's name; says where, or why not,
-  // through say. False when it was not saved.
-  bool finish(const std::string& program, const Diagnostics& say);
+  // Closes the link and saves the recording under the program's name, with the identity that
+  // the printer of the last connection gave; says where, or why not, through say. False when it
+  // was not saved.
+  bool finish(const std::string& program, const PrinterReadRecord& printer, const Diagnostics& say);
 
  private:
   FieldRecording recording_;

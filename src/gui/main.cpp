@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   if (simulated) window.showDemoMode(QString::fromStdString(demoModeText(*options.simulate)));
   window.show();
   const int status = QApplication::exec();
-  if (recording &&
-      !recording->finish(std::string("z3mq-setting-tool ") + Z3MQ_VERSION, printDiagnostic)) {
+  if (recording && !recording->finish(std::string("z3mq-setting-tool ") + Z3MQ_VERSION,
+                                      app.mainWindow().readRecord(), printDiagnostic)) {
     return status == 0 ? 1 : status;
   }
   return status;

@@ -121,8 +121,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
         continue;
       }
       const int status = static_cast<int>(message.wParam);
-      if (recording &&
-          !recording->finish(std::string("z3mq-setting-tool ") + Z3MQ_VERSION, printDiagnostic)) {
+      if (recording && !recording->finish(std::string("z3mq-setting-tool ") + Z3MQ_VERSION,
+                                          app.mainWindow().readRecord(), printDiagnostic)) {
         return status == 0 ? 1 : status;
       }
       return status;

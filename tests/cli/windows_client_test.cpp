@@ -16,6 +16,7 @@
 
 #include "cli/client_process.h"
 #include "cli/served_printer.h"
+#include "cli/wine_device.h"
 #include "record/recording_format.h"
 #include "settings/json_fields.h"
 #include "settings/settings_file.h"
@@ -41,17 +42,13 @@ class WineComPort {
  public:
   WineComPort(int number, const std::string& target)
       : name_("COM" + std::to_string(number)),
-        link_(kWinePrefix / "dosdevices" / ("com" + std::to_string(number))) {
-    fs::remove(link_);
-    fs::create_symlink(target, link_);
-  }
-  ~WineComPort() { fs::remove(link_); }
+        device_(kWinePrefix, "com" + std::to_string(number), target) {}
 
   const std::string& name() const { return name_; }
 
  private:
   std::string name_;
-  fs::path link_;
+  WineDevice device_;
 };
 
 // The prefix (and its dosdevices folder, where COM ports go) exists once Wine has run.

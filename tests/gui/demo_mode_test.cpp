@@ -17,6 +17,7 @@
 #include "gui/demo_program.h"
 #include "gui/simulated_printer_attach.h"
 #include "record/recording_format.h"
+#include "sim/z3m_state.h"
 
 namespace z3mq {
 namespace {
@@ -92,8 +93,8 @@ TEST(DemoModeRecording, KeepsTheWindowsConversation) {
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return demo.labelText(kModelNameLabel).contains("Z3M-P"); }, kBoundMs));
   std::vector<std::string> said;
-  ASSERT_TRUE(
-      recording.finish("z3mq-setting-tool 1", [&](std::string_view t) { said.emplace_back(t); }));
+  ASSERT_TRUE(recording.finish("z3mq-setting-tool 1", demo.app->mainWindow().readRecord(),
+                               [&](std::string_view t) { said.emplace_back(t); }));
   EXPECT_EQ(said, std::vector<std::string>{"recorded the conversations in " + path.string()});
 
   std::ifstream in(path);
@@ -104,6 +105,11 @@ TEST(DemoModeRecording, KeepsTheWindowsConversation) {
   EXPECT_EQ(kept.header.link, "usb");
   EXPECT_EQ(kept.header.family, "z3m");
   EXPECT_EQ(kept.header.usbId, "045B:5311");
+  // The identity the printer gave the window.
+  const PrinterInformation identity = Z3mState{}.identity;
+  EXPECT_EQ(kept.header.model, identity.modelName);
+  EXPECT_EQ(kept.header.firmware, identity.firmwareVersion);
+  EXPECT_EQ(kept.header.serial, identity.serialNumber);
   ASSERT_GE(kept.events.size(), 4u);
   EXPECT_EQ(kept.events.front().kind, RecordedEventKind::Open);
   EXPECT_EQ(kept.events.back().kind, RecordedEventKind::Close);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 
 #include "link/message.h"
 
@@ -22,11 +23,21 @@ class HeldHandler final : public MessageSink {
     changed_.wait_for(lock, bound_, [&] { return released_; });
   }
   bool insideHandler() const override { return true; }
+  void onReceiveEnded(std::string_view) override {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+  }
 
   // Whether a message has reached the handler within the bound.
   bool waitUntilEntered() {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, bound_, [&] { return entered_; });
+  }
+  // Whether the link has said, within the bound, that receiving ended (the printer went away).
+  bool waitUntilEnded() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, bound_, [&] { return ended_; });
   }
   void release() {
     {
@@ -41,6 +52,7 @@ class HeldHandler final : public MessageSink {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool entered_ = false;
+  bool ended_ = false;
   bool released_ = false;
 };
 

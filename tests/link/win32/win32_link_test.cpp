@@ -97,6 +97,13 @@ class PipePrinter {
     return bytes;
   }
 
+  // How many bytes the link has put into the pipe that the printer has not read yet.
+  std::size_t waiting() const {
+    DWORD available = 0;
+    ::PeekNamedPipe(pipe_.get(), nullptr, 0, nullptr, &available, nullptr);
+    return available;
+  }
+
   void vanish() { pipe_.reset(); }
 
  private:
@@ -155,9 +162,10 @@ TEST(Win32Link, CloseOfASilentLinkReturnsAndASecondCloseDoesNothing) {
   EXPECT_TRUE(open.diagnostics.empty());
 }
 
-// A printer that stops taking data: the write gives up at its bound, the part still pending is
-// cancelled (its OVERLAPPED dies with the call), and the link closes at once afterwards.
-TEST(Win32Link, AWriteThePrinterDoesNotTakeEndsAtItsBoundAndTheLinkStillCloses) {
+// A printer that stops taking data: the write gives up at its bound and the part still pending
+// is cancelled (its OVERLAPPED dies with the call), so none of it reaches the printer later: once
+// the printer reads again, the next request follows what had been taken.
+TEST(Win32Link, AWriteThePrinterDoesNotTakeEndsAtItsBoundAndItsRestIsCancelled) {
   OpenLink open;
   const Bytes request(256 * 1024, 0x1B);  // far more than the pipe holds
   const auto started = std::chrono::steady_clock::now();
@@ -165,6 +173,12 @@ TEST(Win32Link, AWriteThePrinterDoesNotTakeEndsAtItsBoundAndTheLinkStillCloses) 
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_GE(took, Link::kWriteBound);
   EXPECT_LT(took, kBound);
+
+  const std::size_t taken = open.printer.waiting();
+  EXPECT_LT(taken, request.size());
+  EXPECT_EQ(open.printer.receive(taken), Bytes(taken, 0x1B));
+  EXPECT_TRUE(open.link.write(kLegacyInfo));
+  EXPECT_EQ(open.printer.receive(kLegacyInfo.size()), kLegacyInfo);
   EXPECT_EQ(open.link.close(), 0);
   EXPECT_FALSE(open.link.portValid());
 }
@@ -179,17 +193,26 @@ TEST(Win32Link, APrinterThatVanishesLeavesALinkThatStillCloses) {
   EXPECT_EQ(open.link.close(), 0);
 }
 
-// A handler that runs on the closing thread itself (its message box, a timer inside it) cannot be
-// released by the hand-off: close must not wait for it, and the printer is let go at once.
-TEST(Win32Link, CloseInsideARunningHandlerReturnsAtOnce) {
+// Where the receive worker is when the link closes: waiting in its read while the printer is
+// silent; inside a handler that runs on the closing thread itself (its message box, a timer inside
+// it), which the hand-off cannot release, with or without a read outstanding; or idle with no
+// read outstanding, the printer gone.
+// Each close returns before the worker's stop bound could have passed.
+struct CloseCase {
+  const char* name;
+  void (*prepare)(PipePrinter& printer, testing::HeldHandler& handler);
+};
+
+class Win32LinkClose : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(Win32LinkClose, ReturnsPromptlyAndLeavesNoPort) {
   PipePrinter printer;
   testing::HeldHandler handler(kBound);
   Win32Link link;
   link.setMessageSink(&handler);
   ASSERT_TRUE(printer.valid());
   ASSERT_EQ(link.openPath(printer.name(), PrinterFamily::Q470, LinkKind::SerialEmulate), 1);
-  printer.send(kLegacyInfo);
-  ASSERT_TRUE(handler.waitUntilEntered());
+  GetParam().prepare(printer, handler);
 
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(link.close(), 0);
@@ -197,6 +220,30 @@ TEST(Win32Link, CloseInsideARunningHandlerReturnsAtOnce) {
   EXPECT_FALSE(link.portValid());
   handler.release();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32LinkClose,
+    ::testing::Values(
+        CloseCase{"AtSilenceWithTheReadOutstanding", [](PipePrinter&, testing::HeldHandler&) {}},
+        CloseCase{"InsideTheHandler",
+                  [](PipePrinter& printer, testing::HeldHandler& handler) {
+                    printer.send(kLegacyInfo);
+                    ASSERT_TRUE(handler.waitUntilEntered());
+                  }},
+        // A legacy packet shorter than its N says is handed over at the
+        // silence, while the worker's next read is outstanding: that read must
+        // be cancelled, since the worker lives on inside the handler.
+        CloseCase{"InsideAHandlerReachedAtSilenceWithTheReadOutstanding",
+                  [](PipePrinter& printer, testing::HeldHandler& handler) {
+                    printer.send({0x01, 0x02, 0x09, 0x00, 0x69, 0x00, 0x00, 0x03, 0x04});
+                    ASSERT_TRUE(handler.waitUntilEntered());
+                  }},
+        CloseCase{"WithNothingOutstandingOnceThePrinterHasGone",
+                  [](PipePrinter& printer, testing::HeldHandler& handler) {
+                    printer.vanish();
+                    ASSERT_TRUE(handler.waitUntilEnded());
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A receive worker on the test's own handle to the pipe printer, opened as the test needs it.
 struct BareWorker {
