@@ -26,6 +26,7 @@
 #include "cli/settings_commands.h"
 #include "framed/codec/network_capability.h"
 #include "held_document.h"
+#include "link/interruption.h"
 #include "random_documents.h"
 #include "settings/settings_comparison.h"
 #include "settings/z3m_document.h"
