@@ -187,10 +187,7 @@ TEST_F(WindowsWindow, FindsAnArrivingPrinterReadsItRecordsItAndEndsAtOnceWhenClo
   EXPECT_LT(std::stoi(only(report, "ended after close in ms")), 1000) << run.out;
   EXPECT_EQ(only(report, "exit status"), "0");
 
-  std::ifstream in(recordingPath);
-  std::stringstream text;
-  text << in.rdbuf();
-  const Recording recording = parseRecording(text.str());
+  const Recording recording = parseRecording(fileContents(recordingPath));
   EXPECT_EQ(recording.header.platform, "windows");
   EXPECT_EQ(recording.header.link, "cdc");
   EXPECT_EQ(recording.header.family, "q470");
