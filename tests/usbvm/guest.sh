@@ -12,9 +12,13 @@ mount -t devtmpfs dev /dev
 mkdir -p /dev/pts /dev/shm
 mount -t devpts -o ptmxmode=0666,mode=0620 devpts /dev/pts
 mount -t tmpfs tmp /dev/shm
-# The host's /run and /tmp show through the share: the guest gets its own.
+# The host's /run and /tmp show through the share: the guest gets its own, unless the tree under
+# test lives in /tmp (a checkout there); the overlay keeps the host's copy unchanged anyway.
 mount -t tmpfs run /run
-mount -t tmpfs -o mode=1777 tmp /tmp
+case "$Z3MQ_RIG $Z3MQ_BUILD" in
+  /tmp/* | *" /tmp/"*) ;;
+  *) mount -t tmpfs -o mode=1777 tmp /tmp ;;
+esac
 # Where the rig leaves recordings for the host (usbvm.sh checks them there).
 export Z3MQ_RECORDINGS=/run/recordings
 mkdir -p "$Z3MQ_RECORDINGS"
