@@ -79,6 +79,7 @@ MainWindowFrame::MainWindowFrame(MainWindow& window, Link& link, const Win32Reso
   win32FileDialogs_.setOwner(frame);
   addSystemMenuItems();
   applyLargeLabelFont(windowDpi(frame));
+  applyBannerImage(windowDpi(frame));
 
   HWND tabs = view_.controlWindow(main_window::kTabControl);
   for (Dialog* page : window.pages().pages()) {
@@ -100,6 +101,28 @@ void MainWindowFrame::applyLargeLabelFont(UINT dpi) {
   ::SendMessageW(view_.controlWindow(main_window::kDeviceLabel), WM_SETFONT,
                  reinterpret_cast<WPARAM>(largeLabelFont_), TRUE);
   if (previous != nullptr) ::DeleteObject(previous);
+}
+
+void MainWindowFrame::applyBannerImage(UINT dpi) {
+  const HINSTANCE instance = resources_.instance;
+  const auto load = [instance](int width, int height) {
+    return static_cast<HBITMAP>(::LoadImageW(instance, MAKEINTRESOURCEW(main_window::kBannerBitmap),
+                                             IMAGE_BITMAP, width, height, LR_DEFAULTCOLOR));
+  };
+  HBITMAP artwork = load(0, 0);
+  if (artwork == nullptr) return;
+  BITMAP drawn{};
+  ::GetObjectW(artwork, sizeof drawn, &drawn);
+  ::DeleteObject(artwork);
+  HBITMAP scaled = load(scaledTo(dpi, drawn.bmWidth), scaledTo(dpi, drawn.bmHeight));
+  if (scaled == nullptr) return;
+  // The control gives back the image it showed, which is then ours to delete; the one it shows
+  // now is deleted when the frame goes.
+  const auto previous = reinterpret_cast<HGDIOBJ>(
+      ::SendMessageW(view_.controlWindow(main_window::kBanner), STM_SETIMAGE, IMAGE_BITMAP,
+                     reinterpret_cast<LPARAM>(scaled)));
+  if (previous != nullptr) ::DeleteObject(previous);
+  bannerImage_ = scaled;
 }
 
 void MainWindowFrame::layOutPages(UINT dpi) {
@@ -139,6 +162,7 @@ void MainWindowFrame::onDpiChanged(UINT dpi, const RECT& suggested) {
   view_.applyControlFonts(dpi);
   for (const auto& page : pages_) page->applyControlFonts(dpi);
   applyLargeLabelFont(dpi);
+  applyBannerImage(dpi);
   layOutPages(dpi);
   if (demoMark_ != nullptr) showDemoMode(demoText_);
 }
@@ -147,8 +171,9 @@ MainWindowFrame::~MainWindowFrame() {
   // The pages are children of the tab control: they go first.
   pages_.clear();
   if (view_.window() != nullptr) ::DestroyWindow(view_.window());
-  for (HGDIOBJ object : {static_cast<HGDIOBJ>(largeLabelFont_), static_cast<HGDIOBJ>(demoMarkFont_),
-                         static_cast<HGDIOBJ>(demoMarkBrush_)}) {
+  for (HGDIOBJ object :
+       {static_cast<HGDIOBJ>(largeLabelFont_), static_cast<HGDIOBJ>(demoMarkFont_),
+        static_cast<HGDIOBJ>(demoMarkBrush_), static_cast<HGDIOBJ>(bannerImage_)}) {
     if (object != nullptr) ::DeleteObject(object);
   }
 }

@@ -53,6 +53,9 @@ class MainWindowFrame {
   std::optional<INT_PTR> onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void addSystemMenuItems();
   void applyLargeLabelFont(UINT dpi);
+  // The banner's artwork is drawn for 96 dpi: at other densities it shows a copy stretched to
+  // scale, so the window keeps its proportions.
+  void applyBannerImage(UINT dpi);
   // Places the pages under the tab strip, growing the tab control and the window where a page
   // would not fit the pane.
   void layOutPages(UINT dpi);
@@ -69,6 +72,7 @@ class MainWindowFrame {
   HFONT largeLabelFont_ = nullptr;
   HFONT demoMarkFont_ = nullptr;
   HBRUSH demoMarkBrush_ = nullptr;
+  HBITMAP bannerImage_ = nullptr;
   HWND demoMark_ = nullptr;
   std::string demoText_;
   Win32FileDialogs win32FileDialogs_;

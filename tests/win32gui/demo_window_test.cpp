@@ -200,6 +200,34 @@ TEST(Win32DemoWindow, EveryControlOfEveryPageLiesInsideTheTabPane) {
   EXPECT_EQ(label.lfHeight, ::MulDiv(40, static_cast<int>(higher), 96));
 }
 
+// The banner's artwork is drawn for 96 dpi; it scales with the window, as made and when the dpi
+// changes, so the layout keeps its proportions.
+TEST(Win32DemoWindow, TheBannerScalesWithTheDpi) {
+  DemoWindow demo(*simulatedPrinterModel("z3m"));
+  HWND window = demo.frame->window();
+  HBITMAP artwork = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                                      MAKEINTRESOURCEW(kBannerBitmap), IMAGE_BITMAP,
+                                                      0, 0, LR_DEFAULTCOLOR));
+  ASSERT_NE(artwork, nullptr);
+  BITMAP drawn{};
+  ::GetObjectW(artwork, sizeof drawn, &drawn);
+  ::DeleteObject(artwork);
+  const auto expectBannerAt = [&](UINT dpi) {
+    RECT banner;
+    ::GetClientRect(demo.control(kBanner), &banner);
+    EXPECT_EQ(banner.right, ::MulDiv(drawn.bmWidth, static_cast<int>(dpi), 96)) << dpi << " dpi";
+    EXPECT_EQ(banner.bottom, ::MulDiv(drawn.bmHeight, static_cast<int>(dpi), 96)) << dpi << " dpi";
+  };
+  const UINT dpi = ::GetDpiForWindow(window);
+  expectBannerAt(dpi);
+  RECT suggested;
+  ::GetWindowRect(window, &suggested);
+  const UINT higher = dpi * 3 / 2;
+  ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(higher, higher),
+                 reinterpret_cast<LPARAM>(&suggested));
+  expectBannerAt(higher);
+}
+
 TEST(Win32DemoWindow, AboutStandsLastInTheSystemMenuAndEnterOrEscapeCloseNothing) {
   DemoWindow demo(*simulatedPrinterModel("q470"));
   HWND window = demo.frame->window();
