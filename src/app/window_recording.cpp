@@ -19,17 +19,14 @@ namespace {
 
 void addIdentityToHeader(const PrinterReadRecord& printer, PrinterFamily family,
                          RecordingHeader& header) {
-  if (family == PrinterFamily::Z3M) {
-    const PrinterInformation& identity = printer.z3mIdentity();
+  // Both families' identities name these three alike.
+  const auto take = [&header](const auto& identity) {
     header.model = identity.modelName;
     header.firmware = identity.firmwareVersion;
     header.serial = identity.serialNumber;
-  } else if (family == PrinterFamily::Q470) {
-    const Q470PrinterIdentity& identity = printer.q470().identity;
-    header.model = identity.modelName;
-    header.firmware = identity.firmwareVersion;
-    header.serial = identity.serialNumber;
-  }
+  };
+  if (family == PrinterFamily::Z3M) take(printer.z3mIdentity());
+  if (family == PrinterFamily::Q470) take(printer.q470().identity);
 }
 
 }  // namespace
