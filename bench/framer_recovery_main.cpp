@@ -1,7 +1,7 @@
-// How many answers the stream framer delivers intact when noise that holds false starts comes
-// before them, or when the printer pauses inside them: for each kind and situation, the share
-// over seeded random cases, as a Markdown table. Counts, not times: the figures do not depend on
-// the machine.
+// How many answers the stream framer delivers intact when noise comes before them, or when the
+// printer pauses inside them: for each kind of answer (clean and deviant) and situation, and for
+// each class of noise, the share over seeded random cases, as Markdown tables. Counts, not
+// times: the figures do not depend on the machine.
 //
 // Usage: z3mq-framer-recovery [cases per cell, default 10000] [seed, default 23]
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "link/silence_watch.h"
 #include "link/stream_framer.h"
 #include "sim/sample_answers.h"
+#include "sim/sample_noise.h"
 
 namespace {
 
@@ -35,18 +36,6 @@ constexpr std::array<const char*, 3> kKindNames{"Q470 framed answers", "Z3M lega
 
 int number(std::mt19937& random, int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(random);
-}
-
-// 1 to 8 bytes of every value, with a false start of a kind drawn at random somewhere in them.
-Bytes noise(std::mt19937& random) {
-  static const std::array<Bytes, 4> starts{
-      {{0x01, 0x02}, {0x37, 0x59}, {0x1B, 0x1B, 0x45, 0x02, 0x01}, {0x1B, 0x1B, 0x45, 0x02, 0x02}}};
-  Bytes bytes(static_cast<std::size_t>(number(random, 1, 8)));
-  for (auto& b : bytes) b = static_cast<std::uint8_t>(number(random, 0, 0xFF));
-  const Bytes& start = starts[static_cast<std::size_t>(number(random, 0, 3))];
-  bytes.insert(bytes.begin() + number(random, 0, static_cast<int>(bytes.size())), start.begin(),
-               start.end());
-  return bytes;
 }
 
 // Feeds reads and silences to a framer as a receive worker does, on a clock of its own.
@@ -92,17 +81,20 @@ void readInPieces(Receiver& receiver, const Bytes& bytes, std::size_t from, std:
   }
 }
 
-bool recovered(Situation situation, const Message& answer, std::mt19937& random) {
+bool recovered(Situation situation, const Message& answer, z3mq::NoiseClass noiseClass,
+               std::mt19937& random) {
+  z3mq::SampleNoise sample(random);
+  const auto noise = [&] { return sample.noise(noiseClass, answer); };
   Receiver receiver;
   const Bytes& bytes = answer.bytes;
   switch (situation) {
     case Situation::NoiseThenSilence:
-      receiver.read(noise(random));
+      receiver.read(noise());
       receiver.pause();
       readInPieces(receiver, bytes, 0, bytes.size(), random);
       break;
     case Situation::NoiseInSameRead: {
-      Bytes read = noise(random);
+      Bytes read = noise();
       read.insert(read.end(), bytes.begin(), bytes.end());
       receiver.read(read);
       break;
@@ -126,6 +118,28 @@ bool recovered(Situation situation, const Message& answer, std::mt19937& random)
   return receiver.delivered(answer);
 }
 
+void printHeader(const char* rows, int cases, unsigned seed) {
+  std::printf("| %s, %d cases each, seed %u |", rows, cases, seed);
+  for (const char* name : kSituationNames) std::printf(" %s |", name);
+  std::printf("\n|---|---|---|---|\n");
+}
+
+// One row: the share of answers drawn by `draw` that come out intact in each situation.
+template <typename Draw>
+void printRow(const char* name, int cases, unsigned seed, z3mq::NoiseClass noise, Draw draw) {
+  std::printf("| %s |", name);
+  for (const Situation situation : kSituations) {
+    std::mt19937 random(seed + static_cast<unsigned>(situation));
+    int intact = 0;
+    for (int i = 0; i < cases; ++i) {
+      if (recovered(situation, draw(random), noise, random)) ++intact;
+    }
+    std::printf(" %.2f %% |", 100.0 * intact / cases);
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,24 +149,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: z3mq-framer-recovery [cases per cell] [seed]\n");
     return 2;
   }
-  std::printf("| %d cases each, seed %u |", cases, seed);
-  for (const char* name : kSituationNames) std::printf(" %s |", name);
-  std::printf("\n|---|---|---|---|\n");
+  using z3mq::NoiseClass;
+  printHeader("Answers, noise with a false start", cases, seed);
   for (std::size_t kind = 0; kind < kKindNames.size(); ++kind) {
-    std::printf("| %s |", kKindNames[kind]);
-    for (const Situation situation : kSituations) {
-      std::mt19937 random(seed + static_cast<unsigned>(kind * 10 + static_cast<int>(situation)));
-      z3mq::SampleAnswers answers(random);
-      int intact = 0;
-      for (int i = 0; i < cases; ++i) {
-        const Message answer = kind == 0   ? answers.q470()
-                               : kind == 1 ? answers.z3m()
-                                           : answers.report();
-        if (recovered(situation, answer, random)) ++intact;
-      }
-      std::printf(" %.2f %% |", 100.0 * intact / cases);
-    }
-    std::printf("\n");
+    printRow(kKindNames[kind], cases, seed + static_cast<unsigned>(kind * 10),
+             NoiseClass::FalseStart, [kind](std::mt19937& random) {
+               z3mq::SampleAnswers answers(random);
+               return kind == 0 ? answers.q470() : kind == 1 ? answers.z3m() : answers.report();
+             });
+  }
+  for (const z3mq::Deviation deviation : z3mq::kDeviations) {
+    printRow(
+        z3mq::deviationName(deviation), cases, seed + 100 + static_cast<unsigned>(deviation) * 10,
+        NoiseClass::FalseStart,
+        [deviation](std::mt19937& random) { return z3mq::SampleNoise(random).deviant(deviation); });
+  }
+  std::printf("\n");
+  printHeader("Noise, before answers of every kind", cases, seed);
+  for (const NoiseClass noise : z3mq::kNoiseClasses) {
+    printRow(z3mq::noiseClassName(noise), cases, seed + 200 + static_cast<unsigned>(noise) * 10,
+             noise, [](std::mt19937& random) { return z3mq::SampleNoise(random).anyAnswer(); });
   }
   return 0;
 }

@@ -2,59 +2,58 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "link/message.h"
 
 namespace z3mq {
 
-// What the bytes from a possible message start on say about that message. Pure.
+// One possible message: a start sequence seen in the stream, and what the bytes after it have
+// said so far. The framer advances every candidate as bytes arrive; see link/stream_framer.h for
+// the rule that picks among them.
 //
 // Starts: legacy packet 01 02; auxiliary report 37 59; framed answer 1B 1B 45 02, then 01 or 02.
-// A candidate completes:
-//   framed answer     at 13 + byte 7 + 256 * byte 8 bytes (bytes 9 and 10 of the length are not
-//                     looked at); consistent when its checksum holds. A length past the buffer
-//                     makes it impossible.
-//   auxiliary report  at its first 00; it is text, so a control byte other than the field
-//                     separator 1F makes it impossible. So does a report start inside it whose
-//                     report has the field layout, if it lies among the sizes (numbers) or the
-//                     outer report lacks the layout: noise came before that report. Otherwise
-//                     consistent.
-//   legacy packet     at N + 7 bytes when those end with 03 04 (consistent). A 69 FF response
-//                     (the menu block) is 18 bytes whatever N says: consistent when those end with
-//                     03 04 and N + 7 is not, waited for while it may still be. Otherwise N is not
-//                     trusted: the packet ends at the first 03 04 after its five header bytes,
-//                     inconsistent.
-// Anything past `capacity` bytes is impossible.
-struct CandidateScan {
-  // StartCut: the bytes are the beginning of a start sequence and no more.
-  enum class Fate { NotAStart, StartCut, Waiting, Complete, Impossible };
-  Fate fate = Fate::Waiting;
+// Readings, each complete at a known end and consistent or not:
+//   framed answer     ends at 13 + byte 7 + 256 * byte 8 bytes; consistent when its checksum holds.
+//   auxiliary report  ends at its first 00; consistent when it has the field layout. A control
+//                     byte other than the separator 1F before that ends it: reports are text.
+//   legacy packet     consistent when its N + 7 bytes end with 03 04, or, for the menu answer
+//                     (69 FF), when its 18 bytes do, whatever N says; inconsistent at its first
+//                     03 04 otherwise (for the menu answer, at the first from its 18th byte on).
+// A reading past the buffer's capacity is never complete.
+struct Candidate {
+  // Positions are stream offsets: the number of bytes fed before the one meant.
+  std::uint64_t start = 0;
+  std::uint64_t serial = 0;  // candidates are numbered as they start
   MessageKind kind = MessageKind::Legacy;
-  std::size_t size = 0;     // when complete
-  bool consistent = false;  // when complete
-  // A 69 FF response shorter than its menu block: whatever N says, it is not complete yet.
-  bool awaitsMenuBlock = false;
-  // While waiting: the size at which it would end consistently, when its bytes tell; else 0.
-  std::size_t expectedSize = 0;
+  bool alive = true;
+
+  // The best complete reading so far.
+  bool complete = false;
+  std::uint64_t end = 0;
+  int rank = -1;  // see rankOf()
+
+  // Readings that may still complete. Consistent ones end at known offsets (0: none): a frame's
+  // or a legacy packet's stated end, a menu answer's 18th byte; a report may complete
+  // consistently until its end; a legacy packet inconsistently until its first trailer.
+  std::uint64_t consistentEnd = 0;
+  std::uint64_t menuEnd = 0;
+  bool openEnded = false;      // a report before its 00, a legacy packet before its trailer
+  bool lengthUnknown = false;  // a frame or legacy packet whose length bytes have not come
+  bool menu = false;           // legacy: the menu answer, 69 FF
+
+  bool pending() const { return consistentEnd != 0 || menuEnd != 0 || openEnded || lengthUnknown; }
+  // Whether a pending reading may still complete consistently.
+  bool mayYetBeConsistent() const {
+    return consistentEnd != 0 || menuEnd != 0 || lengthUnknown || kind == MessageKind::AuxReport;
+  }
 };
 
-// Judges the candidate at the front of bytes. `progress` carries what earlier calls on the same
-// candidate (with fewer bytes) already found, so that growing a candidate costs each byte once;
-// start it at zero for a new candidate.
-struct CandidateProgress {
-  std::size_t examined = 0;
-  std::size_t firstEnd = 0;  // legacy: end of the first 03 04; report: end of the first 00
-  bool control = false;      // report: a control byte came before its end
-};
-
-CandidateScan judgeCandidate(std::span<const std::uint8_t> bytes, std::size_t capacity,
-                             CandidateProgress& progress);
-
-// Where a legacy packet's first 03 04 after its five header bytes ends; 0 when it holds none.
-std::size_t legacyFirstTrailerEnd(std::span<const std::uint8_t> bytes);
-
-// The same without earlier progress.
-CandidateScan judgeCandidate(std::span<const std::uint8_t> bytes, std::size_t capacity);
+// Rank of a complete reading: a consistent one beats an inconsistent one, and of two equally
+// consistent ones, one that no silence cuts beats one that a silence cuts.
+constexpr int rankOf(bool consistent, bool cutBySilence) {
+  return (consistent ? 2 : 0) + (cutBySilence ? 0 : 1);
+}
+inline constexpr int kBestRank = rankOf(true, false);
+inline constexpr int kRanks = kBestRank + 1;
 
 }  // namespace z3mq

@@ -1,249 +1,328 @@
 #include "link/stream_framer.h"
 
 #include <algorithm>
-#include <utility>
+#include <array>
+
+#include "link/aux_report.h"
 
 namespace z3mq {
 
 namespace {
 
-using Fate = CandidateScan::Fate;
+// Legacy packet: N at 2-3, command at 4, sub-code at 5; N + 7 bytes; none shorter than 7.
+constexpr std::uint64_t kLegacyLengthHigh = 3;
+constexpr std::uint64_t kLegacySubCode = 5;
+constexpr std::uint64_t kLegacyOverhead = 7;
+constexpr std::uint64_t kLegacyShortest = 7;
+// The menu answer, 69 FF: 18 bytes whatever N says.
+constexpr std::uint8_t kMenuCommand = 0x69;
+constexpr std::uint8_t kMenuSubCode = 0xFF;
+constexpr std::uint64_t kMenuAnswerSize = 18;
+// Framed answer: length (low 16 bits) at 7-8, checksum at 11-12, 13 header bytes.
+constexpr std::uint64_t kFrameLengthHigh = 8;
+constexpr std::uint64_t kFrameChecksum = 11;
+constexpr std::uint64_t kFrameHeader = 13;
+constexpr std::uint64_t kFrameStartSize = 5;
+// A report's layout shows in its first bytes: two size fields of up to 6 characters and their
+// separators, the marker, the other info.
+constexpr std::uint64_t kReportLayoutSpan = 24;
+constexpr std::uint64_t kLongestHeader = kFrameLengthHigh;
 
-constexpr std::size_t kLongestStart = 5;
-// A frame's bytes up to its length's high byte.
-constexpr std::size_t kFrameLengthKnown = 9;
+constexpr std::array<std::uint8_t, 4> kFrameStart{0x1B, 0x1B, 0x45, 0x02};
 
-bool endsWithTrailer(const std::vector<std::uint8_t>& bytes) {
-  const std::size_t n = bytes.size();
-  return n >= 7 && bytes[n - 2] == 0x03 && bytes[n - 1] == 0x04;
+bool isControl(std::uint8_t byte) {
+  return (byte < 0x20 && byte != 0x1F) || byte == 0x7F;
 }
 
 }  // namespace
 
-StreamFramer::StreamFramer() = default;
-StreamFramer::~StreamFramer() = default;
-StreamFramer::StreamFramer(StreamFramer&&) noexcept = default;
-StreamFramer& StreamFramer::operator=(StreamFramer&&) noexcept = default;
-
 std::vector<Message> StreamFramer::feed(std::span<const std::uint8_t> bytes) {
-  std::vector<Found> found;
-  for (const std::uint8_t byte : bytes) push(byte, found);
-  return messagesOf(std::move(found));
+  std::vector<Message> out;
+  for (const std::uint8_t byte : bytes) push(byte, out);
+  return out;
 }
 
 std::vector<Message> StreamFramer::silence() {
-  std::vector<Found> found;
-  quiet(found);
-  return messagesOf(std::move(found));
-}
-
-std::vector<Message> StreamFramer::messagesOf(std::vector<Found> found) {
-  std::vector<Message> messages;
-  messages.reserve(found.size());
-  for (Found& f : found) messages.push_back(std::move(f.message));
-  return messages;
+  std::vector<Message> out;
+  lastSilence_ = held_.end();
+  settle(out);
+  return out;
 }
 
 void StreamFramer::reset() {
   *this = StreamFramer();
 }
 
-bool StreamFramer::gathering() const {
-  if (held_.empty()) return false;
-  const std::span<const std::uint8_t> start(held_.data(), std::min(held_.size(), kLongestStart));
-  return judgeCandidate(start, kCapacity).fate != Fate::StartCut;
-}
-
-void StreamFramer::push(std::uint8_t byte, std::vector<Found>& out) {
-  held_.push_back(byte);
-  if (fresh_) fresh_->push(byte, freshFound_);
+void StreamFramer::push(std::uint8_t byte, std::vector<Message>& out) {
+  const std::uint64_t at = held_.end();
+  held_.push(byte);
+  age(at);
+  endReports(byte);
+  if (byte == 0x04 && at > consumed_ && held_.at(at - 1) == 0x03) endAtTrailer(at + 1);
+  readHeaders(at);
+  runChecks(at);
+  startCandidates(at);
   settle(out);
 }
 
-void StreamFramer::settle(std::vector<Found>& out, bool silenced) {
-  while (!held_.empty()) {
-    if (fresh_ && staleBytes_ == 0) {
-      adoptFresh(out);
+// A byte that would make an open-ended reading longer than the buffer ends it unfinished.
+void StreamFramer::age(std::uint64_t at) {
+  if (at < kCapacity) return;
+  const std::uint64_t oldest = at - kCapacity;
+  for (auto* queue : {&openReports_, &awaitingTrailer_, &awaitingMenuTrailer_}) {
+    while (!queue->empty() && startOf(queue->front()) <= oldest) {
+      if (Candidate* c = find(queue->front())) {
+        c->openEnded = false;
+        giveUpIfDone(*c);
+      }
+      queue->pop_front();
+    }
+  }
+}
+
+void StreamFramer::endReports(std::uint8_t byte) {
+  if (openReports_.empty() || (byte != 0x00 && !isControl(byte))) return;
+  const std::uint64_t end = held_.end();
+  for (const std::uint64_t serial : openReports_) {
+    Candidate* c = find(serial);
+    if (c == nullptr || !c->alive) continue;
+    c->openEnded = false;
+    if (byte == 0x00) {
+      const auto head = held_.span(c->start, std::min(end, c->start + kReportLayoutSpan));
+      completeReading(*c, end, parseAuxReport(head).has_value());
+    } else {
+      giveUpIfDone(*c);
+    }
+  }
+  openReports_.clear();
+}
+
+void StreamFramer::endAtTrailer(std::uint64_t end) {
+  while (!awaitingTrailer_.empty() && startOf(awaitingTrailer_.front()) + kLegacyShortest <= end) {
+    Candidate* c = find(awaitingTrailer_.front());
+    awaitingTrailer_.pop_front();
+    if (c == nullptr || !c->alive || !c->openEnded) continue;
+    if (c->menu && end < c->start + kMenuAnswerSize) {
+      awaitingMenuTrailer_.push_back(c->serial);
       continue;
     }
-    const CandidateScan scan = judgeFront();
-    switch (scan.fate) {
-      case Fate::NotAStart:
-      case Fate::Impossible:
-        dropFront();
-        break;
-      case Fate::StartCut:
-      case Fate::Waiting:
-        // A fresh message wins unless it lies where the stale candidate may yet end
-        // consistently; which of them is real shows when that one ends or at a silence.
-        if (!freshFound_.empty() &&
-            (scan.expectedSize == 0 || freshFound_.front().start >= base_ + scan.expectedSize)) {
-          overtake(out);
-        }
-        return;
-      case Fate::Complete: {
-        if (scan.consistent) {
-          deliverFront(scan.kind, scan.size, out);
-          break;
-        }
-        // A stale candidate must end consistently. Any other that ends inconsistently yields to
-        // a consistent message that starts inside it (for a frame, a frame), and waits for one
-        // that may still end so, until a silence.
-        // Until a candidate inside can have ended, nothing new is to be learnt.
-        if (!fresh_ && !silenced && base_ + held_.size() < waitUntil_) return;
-        const Inside inside = lookInside(1, scan.size, scan.kind == MessageKind::Framed);
-        if (fresh_ || inside.consistent) {
-          dropFront();
-        } else if (inside.pending && !silenced) {
-          waitUntil_ = base_ + inside.pendingEnd;
-          return;
-        } else {
-          deliverFront(scan.kind, scan.size, out);
-        }
-        break;
+    c->openEnded = false;
+    completeReading(*c, end, false);
+  }
+  while (!awaitingMenuTrailer_.empty() &&
+         startOf(awaitingMenuTrailer_.front()) + kMenuAnswerSize <= end) {
+    Candidate* c = find(awaitingMenuTrailer_.front());
+    awaitingMenuTrailer_.pop_front();
+    if (c == nullptr || !c->alive || !c->openEnded) continue;
+    c->openEnded = false;
+    completeReading(*c, end, false);
+  }
+}
+
+// The length and kind fields of the candidates that started in the last few bytes.
+void StreamFramer::readHeaders(std::uint64_t at) {
+  for (auto it = candidates_.rbegin(); it != candidates_.rend() && it->start + kLongestHeader >= at;
+       ++it) {
+    Candidate& c = *it;
+    if (!c.alive) continue;
+    const std::uint64_t offset = at - c.start;
+    if (c.kind == MessageKind::Legacy && offset == kLegacyLengthHigh) {
+      const std::uint64_t size = held_.at(at - 1) + 256u * held_.at(at) + kLegacyOverhead;
+      c.lengthUnknown = false;
+      if (size <= kCapacity) {
+        c.consistentEnd = c.start + size;
+        checks_.push({c.consistentEnd - 1, c.serial});
       }
+    } else if (c.kind == MessageKind::Legacy && offset == kLegacySubCode) {
+      c.menu = held_.at(at - 1) == kMenuCommand && held_.at(at) == kMenuSubCode;
+      if (c.menu && c.consistentEnd != c.start + kMenuAnswerSize) {
+        c.menuEnd = c.start + kMenuAnswerSize;
+        checks_.push({c.menuEnd - 1, c.serial});
+      }
+    } else if (c.kind == MessageKind::Framed && offset == kFrameLengthHigh) {
+      const std::uint64_t size = held_.at(at - 1) + 256u * held_.at(at) + kFrameHeader;
+      c.lengthUnknown = false;
+      if (size <= kCapacity) {
+        c.consistentEnd = c.start + size;
+        checks_.push({c.consistentEnd - 1, c.serial});
+      }
+      giveUpIfDone(c);
     }
   }
 }
 
-void StreamFramer::quiet(std::vector<Found>& out) {
-  if (fresh_) {
-    fresh_->quiet(freshFound_);
-    if (!freshFound_.empty()) {
-      overtake(out);
-      return;
+// The readings whose last byte is the one at `at`.
+void StreamFramer::runChecks(std::uint64_t at) {
+  const std::uint64_t end = at + 1;
+  const bool trailer = at > consumed_ && held_.at(at - 1) == 0x03 && held_.at(at) == 0x04;
+  while (!checks_.empty() && checks_.top().first <= at) {
+    Candidate* c = find(checks_.top().second);
+    checks_.pop();
+    if (c == nullptr || !c->alive) continue;
+    if (c->kind == MessageKind::Framed && c->consistentEnd == end) {
+      c->consistentEnd = 0;
+      const unsigned stated =
+          held_.at(c->start + kFrameChecksum) + 256u * held_.at(c->start + kFrameChecksum + 1);
+      completeReading(*c, end, held_.frameChecksum(c->start, end) == stated);
+      continue;
     }
-  }
-  const bool wasStale = fresh_ != nullptr;
-  for (;;) {
-    settle(out, true);
-    if (held_.empty()) return;
-    // The bytes after the silence, now framed alone, have been told of it already.
-    if (wasStale && !fresh_) return;
-    if (!resolveAtSilence(judgeFront(), out)) break;
-  }
-  if (!fresh_) {
-    fresh_ = std::make_unique<StreamFramer>();
-    fresh_->base_ = base_ + held_.size();
-    staleBytes_ = held_.size();
-  }
-}
-
-// What a silence settles about the incomplete candidate at the front: a consistent message
-// inside it, or a complete one that ends with the bytes held, proves it a false start, unless
-// it is a legacy packet that ends at its first 03 04 before that message; a legacy packet that
-// ends with 03 04 is complete, its N overstated. False when it may still complete: it stays,
-// stale.
-bool StreamFramer::resolveAtSilence(const CandidateScan& scan, std::vector<Found>& out) {
-  const bool legacy = scan.fate == Fate::Waiting && scan.kind == MessageKind::Legacy;
-  const Inside inside = lookInside(1, held_.size(), false);
-  if (inside.consistent || inside.endsHeld) {
-    const std::size_t firstEnd = legacyFirstTrailerEnd(held_);
-    const std::size_t at = inside.consistent ? inside.at : inside.endsHeldAt;
-    if (legacy && firstEnd != 0 && firstEnd <= at && !lookInside(1, firstEnd, false).consistent) {
-      deliverFront(MessageKind::Legacy, firstEnd, out);
+    if (c->consistentEnd == end) c->consistentEnd = 0;
+    if (c->menuEnd == end) c->menuEnd = 0;
+    if (trailer) {
+      completeReading(*c, end, true);
     } else {
-      dropFront();
-    }
-    return true;
-  }
-  if (legacy && !scan.awaitsMenuBlock && endsWithTrailer(held_)) {
-    deliverFront(MessageKind::Legacy, held_.size(), out);
-    return true;
-  }
-  return false;
-}
-
-// The fresh framing completed a message that the stale candidate does not explain: what came
-// before the silence is searched again up to that message's start, and the messages found wholly
-// there are kept; then the fresh framing carries on.
-void StreamFramer::overtake(std::vector<Found>& out) {
-  const std::size_t limit = freshFound_.front().start - base_;
-  const std::span<const std::uint8_t> before(held_.data(), limit);
-  for (std::size_t at = 0; at < staleBytes_;) {
-    const CandidateScan scan = judgeCandidate(before.subspan(at), kCapacity);
-    if (scan.fate == Fate::Complete) {
-      out.push_back({{scan.kind,
-                      {before.begin() + static_cast<std::ptrdiff_t>(at),
-                       before.begin() + static_cast<std::ptrdiff_t>(at + scan.size)}},
-                     base_ + at});
-      at += scan.size;
-    } else {
-      ++at;
+      giveUpIfDone(*c);
     }
   }
-  adoptFresh(out);
 }
 
-void StreamFramer::adoptFresh(std::vector<Found>& out) {
-  std::vector<Found> found = std::move(freshFound_);
-  std::unique_ptr<StreamFramer> fresh = std::move(fresh_);
-  *this = std::move(*fresh);
-  for (Found& f : found) out.push_back(std::move(f));
-}
-
-CandidateScan StreamFramer::judgeFront() {
-  return judgeCandidate(held_, kCapacity, progress_);
-}
-
-// What the candidates starting at an offset in [from, to) of the held bytes say: the first that
-// is complete and consistent, and whether one may still end consistently.
-StreamFramer::Inside StreamFramer::lookInside(std::size_t from, std::size_t to,
-                                              bool framesOnly) const {
-  const std::span<const std::uint8_t> held(held_);
-  Inside inside;
-  for (std::size_t at = from; at < to; ++at) {
-    if (framesOnly && held[at] != 0x1B) continue;
-    const CandidateScan scan = judgeCandidate(held.subspan(at), kCapacity);
-    // A start cut short by the end of what is held may be any kind.
-    if (scan.fate == Fate::StartCut) inside.waitFor(held.size() + 1);
-    if (framesOnly && scan.kind != MessageKind::Framed) continue;
-    if (scan.fate == Fate::Complete && scan.consistent) {
-      inside.consistent = true;
-      inside.at = at;
-      return inside;
-    }
-    if (scan.fate == Fate::Complete && at + scan.size == held_.size() && !inside.endsHeld) {
-      inside.endsHeld = true;
-      inside.endsHeldAt = at;
-    }
-    if (scan.fate == Fate::Waiting && scan.expectedSize != 0) {
-      inside.waitFor(at + scan.expectedSize);
-    } else if (scan.fate == Fate::Waiting && scan.kind == MessageKind::Framed) {
-      // A frame whose length has not come yet may be short enough.
-      inside.waitFor(std::max(held.size() + 1, at + kFrameLengthKnown));
-    }
-  }
-  return inside;
-}
-
-void StreamFramer::deliverFront(MessageKind kind, std::size_t size, std::vector<Found>& out) {
-  const auto end = held_.begin() + static_cast<std::ptrdiff_t>(size);
-  out.push_back({{kind, {held_.begin(), end}}, base_});
-  held_.erase(held_.begin(), end);
-  base_ += size;
-  progress_ = {};
-  waitUntil_ = 0;
-  if (!fresh_) return;
-  if (size < staleBytes_) {
-    staleBytes_ -= size;
+void StreamFramer::startCandidates(std::uint64_t at) {
+  if (at <= consumed_) return;
+  const std::uint8_t byte = held_.at(at);
+  const std::uint8_t before = held_.at(at - 1);
+  Candidate c;
+  c.serial = firstSerial_ + candidates_.size();
+  if (before == 0x01 && byte == 0x02) {
+    c.start = at - 1;
+    c.kind = MessageKind::Legacy;
+    c.openEnded = true;
+    c.lengthUnknown = true;
+    awaitingTrailer_.push_back(c.serial);
+  } else if (before == 0x37 && byte == 0x59) {
+    c.start = at - 1;
+    c.kind = MessageKind::AuxReport;
+    c.openEnded = true;
+    openReports_.push_back(c.serial);
+  } else if ((byte == 0x01 || byte == 0x02) && at >= consumed_ + kFrameStartSize - 1 &&
+             std::equal(kFrameStart.begin(), kFrameStart.end(), held_.span(at - 4, at).begin())) {
+    c.start = at - 4;
+    c.kind = MessageKind::Framed;
+    c.lengthUnknown = true;
+  } else {
     return;
   }
-  // The stale message took bytes that the fresh framing had: what is left is framed again.
-  fresh_.reset();
-  freshFound_.clear();
-  staleBytes_ = 0;
-  std::vector<std::uint8_t> rest = std::move(held_);
-  held_.clear();
-  for (const std::uint8_t byte : rest) push(byte, out);
+  candidates_.push_back(c);
 }
 
-void StreamFramer::dropFront() {
-  held_.erase(held_.begin());
-  ++base_;
-  progress_ = {};
-  waitUntil_ = 0;
-  if (fresh_) --staleBytes_;
+void StreamFramer::settle(std::vector<Message>& out) {
+  for (;;) {
+    while (!candidates_.empty() && !candidates_.front().alive) {
+      candidates_.pop_front();
+      ++firstSerial_;
+    }
+    if (candidates_.empty()) break;
+    Candidate& front = candidates_.front();
+    const Verdict verdict = judge(front);
+    if (verdict == Verdict::Wait) break;
+    if (verdict == Verdict::Drop) {
+      kill(front);
+    } else {
+      deliver(front, out);
+    }
+  }
+  consumed_ = candidates_.empty() ? held_.end() - startCutShort()
+                                  : std::max(consumed_, candidates_.front().start);
+  held_.forgetBefore(consumed_);
+}
+
+StreamFramer::Verdict StreamFramer::judge(const Candidate& front) {
+  const int own = potential(front);
+  const int best = std::max(own, front.complete ? front.rank : -1);
+  // A competitor that beat the last front beats this one too if it lies among its bytes.
+  if (const Candidate* beater = find(beater_); beater != nullptr && beater->alive &&
+                                               beater->complete && beater->rank > best &&
+                                               (!front.complete || beater->start < front.end)) {
+    return Verdict::Drop;
+  }
+  if (!front.complete) {
+    for (int rank = own + 1; rank < kRanks; ++rank) {
+      if (completeByRank_[static_cast<std::size_t>(rank)] > 0) return Verdict::Drop;
+    }
+    return Verdict::Wait;
+  }
+  if (own > front.rank) return Verdict::Wait;
+  if (scanFront_ != front.serial || scanRank_ != front.rank) {
+    scanFront_ = front.serial;
+    scanRank_ = front.rank;
+    scanFrom_ = front.serial + 1;
+  }
+  for (; scanFrom_ < firstSerial_ + candidates_.size(); ++scanFrom_) {
+    const Candidate& c = candidates_[scanFrom_ - firstSerial_];
+    if (c.start >= front.end) break;
+    if (!c.alive) continue;
+    if (c.complete && c.rank > front.rank) {
+      beater_ = c.serial;
+      return Verdict::Drop;
+    }
+    if (potential(c) > front.rank) return Verdict::Wait;
+  }
+  return Verdict::Deliver;
+}
+
+void StreamFramer::deliver(const Candidate& winner, std::vector<Message>& out) {
+  const std::uint64_t start = winner.start;
+  const std::uint64_t end = winner.end;
+  const auto bytes = held_.span(start, end);
+  out.push_back({winner.kind, {bytes.begin(), bytes.end()}});
+  for (Candidate& c : candidates_) {
+    if (c.start >= end) break;
+    kill(c);
+  }
+  consumed_ = end;
+}
+
+void StreamFramer::completeReading(Candidate& c, std::uint64_t end, bool consistent) {
+  if (consistent) {
+    c.consistentEnd = 0;
+    c.menuEnd = 0;
+    c.openEnded = false;
+  }
+  const int rank = rankOf(consistent, lastSilence_ > c.start);
+  if (c.complete && rank <= c.rank) return;
+  if (c.complete) --completeByRank_[static_cast<std::size_t>(c.rank)];
+  c.complete = true;
+  c.end = end;
+  c.rank = rank;
+  ++completeByRank_[static_cast<std::size_t>(rank)];
+}
+
+void StreamFramer::giveUpIfDone(Candidate& c) {
+  if (!c.pending() && !c.complete) kill(c);
+}
+
+void StreamFramer::kill(Candidate& c) {
+  if (!c.alive) return;
+  c.alive = false;
+  if (c.complete) --completeByRank_[static_cast<std::size_t>(c.rank)];
+}
+
+Candidate* StreamFramer::find(std::uint64_t serial) {
+  if (serial < firstSerial_ || serial - firstSerial_ >= candidates_.size()) return nullptr;
+  return &candidates_[serial - firstSerial_];
+}
+
+std::uint64_t StreamFramer::startOf(std::uint64_t serial) const {
+  // One that is gone counts as the oldest: its queue lets it go.
+  if (serial < firstSerial_ || serial - firstSerial_ >= candidates_.size()) return 0;
+  return candidates_[serial - firstSerial_].start;
+}
+
+// The best rank a pending reading of c may still reach: none once a silence has cut it.
+int StreamFramer::potential(const Candidate& c) const {
+  if (!c.pending() || lastSilence_ > c.start) return -1;
+  return c.mayYetBeConsistent() ? kBestRank : rankOf(false, false);
+}
+
+// How many of the last bytes, not yet consumed, begin a start sequence and no more.
+std::size_t StreamFramer::startCutShort() const {
+  const std::uint64_t end = held_.end();
+  const std::uint64_t longest = std::min<std::uint64_t>(kFrameStart.size(), end - consumed_);
+  for (std::uint64_t n = longest; n > 0; --n) {
+    const auto tail = held_.span(end - n, end);
+    if (std::equal(tail.begin(), tail.end(), kFrameStart.begin())) return n;
+    if (n == 1 && (tail[0] == 0x01 || tail[0] == 0x37)) return 1;
+  }
+  return 0;
 }
 
 }  // namespace z3mq

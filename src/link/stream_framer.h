@@ -1,38 +1,36 @@
 #pragma once
 
-#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
+#include <functional>
+#include <queue>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "link/candidate.h"
+#include "link/held_bytes.h"
 #include "link/message.h"
 
 namespace z3mq {
 
-// Turns the bytes of successive reads into complete messages of the three kinds (see
-// link/candidate.h for where each starts and ends). Pure: no I/O, no threads, no clock. Every
-// complete message is delivered exactly once and in order, whether it is split over reads or
-// several arrive in one read, and the framer works byte by byte, so where the reads are cut never
-// changes what comes out. Bytes that look like a start inside a message are part of it.
+// Turns the bytes of successive reads into complete messages of the three kinds. Pure: no I/O,
+// no threads, no clock. It works byte by byte, so where the reads are cut never changes what
+// comes out, and every message is delivered once and in order.
 //
-// Noise holds the protocol's own start bytes, so one rule resolves it: no byte is dropped before
-// it has been tried as the start of a message. A candidate that is rejected (a length that cannot
-// fit, a report holding a control byte, an inconsistent end with a consistent message inside it,
-// a silence while it is incomplete and a consistent message inside it) is given up by its first
-// byte only: the search goes on at the byte after it, over every byte still held. A message that
-// would grow past kCapacity is rejected the same way, so nothing is written past the buffer.
+// The rule (docs/design.md, Framing): every start sequence held is a candidate, advanced as bytes
+// arrive (link/candidate.h says where each kind ends and when it is consistent). Of the
+// candidates whose bytes overlap, the one with the best complete reading wins: consistent before
+// inconsistent, then one that no silence cuts before one that a silence cuts, then the earliest.
+// A reading is delivered once no candidate that could still beat it is pending; a candidate that
+// a silence has cut while it was pending can beat nothing until it completes. The bytes no winner
+// holds are dropped.
 //
-// The reader calls silence() when no byte has come for a while and the framer holds bytes that
-// came since the last silence. A silence resolves what the candidate's bytes already prove (a
-// consistent message inside it, a legacy packet that ends with 03 04), but never drops a message
-// that may still complete, as printers pause inside answers: the candidate becomes stale, and
-// the bytes after the silence are framed afresh beside it. The stale one is delivered if it
-// completes consistently before a fresh message completes; otherwise the fresh message wins and
-// the stale bytes before it are searched again as above.
+// Each byte costs a bounded amount of work per candidate it starts or ends; the held bytes never
+// outgrow twice kCapacity, nor the candidates half of that.
 class StreamFramer {
  public:
   static constexpr std::size_t kCapacity = 13000;
@@ -41,11 +39,6 @@ class StreamFramer {
   // without a byte hints at noise or a pause, while a noise-cut answer still reaches its handler
   // well within what a user notices.
   static constexpr std::chrono::milliseconds kSilence{50};
-
-  StreamFramer();
-  ~StreamFramer();
-  StreamFramer(StreamFramer&&) noexcept;
-  StreamFramer& operator=(StreamFramer&&) noexcept;
 
   // Feeds the bytes of one read; returns the messages they complete, in order.
   std::vector<Message> feed(std::span<const std::uint8_t> bytes);
@@ -56,54 +49,53 @@ class StreamFramer {
   // Forgets every byte held (the channel calls this on every open).
   void reset();
 
-  // Whether any byte is held, a start cut short included.
-  bool holding() const { return !held_.empty(); }
+  // Whether any byte is held that may belong to a message, a start cut short included.
+  bool holding() const { return !candidates_.empty() || startCutShort() > 0; }
   // Whether a whole start sequence is held: a message is being gathered.
-  bool gathering() const;
+  bool gathering() const { return !candidates_.empty(); }
 
  private:
-  struct Found {
-    Message message;
-    std::size_t start;  // offset of its first byte in the stream
-  };
+  enum class Verdict { Wait, Deliver, Drop };
 
-  static std::vector<Message> messagesOf(std::vector<Found> found);
-  void push(std::uint8_t byte, std::vector<Found>& out);
-  void settle(std::vector<Found>& out, bool silenced = false);
-  void quiet(std::vector<Found>& out);
-  bool resolveAtSilence(const CandidateScan& scan, std::vector<Found>& out);
-  void overtake(std::vector<Found>& out);
-  void adoptFresh(std::vector<Found>& out);
-  CandidateScan judgeFront();
-  struct Inside {
-    bool consistent = false;  // a complete, consistent candidate starts at `at`
-    std::size_t at = 0;
-    bool pending = false;        // a candidate may still end consistently
-    std::size_t pendingEnd = 0;  // the soonest such a one can have ended
-    void waitFor(std::size_t end) {
-      pendingEnd = pending ? std::min(pendingEnd, end) : end;
-      pending = true;
-    }
-    bool endsHeld = false;  // a complete one, consistent or not, ends with the bytes held
-    std::size_t endsHeldAt = 0;
-  };
-  Inside lookInside(std::size_t from, std::size_t to, bool framesOnly) const;
-  void deliverFront(MessageKind kind, std::size_t size, std::vector<Found>& out);
-  void dropFront();
+  void push(std::uint8_t byte, std::vector<Message>& out);
+  void endReports(std::uint8_t byte);
+  void endAtTrailer(std::uint64_t end);
+  void readHeaders(std::uint64_t at);
+  void runChecks(std::uint64_t at);
+  void startCandidates(std::uint64_t at);
+  void age(std::uint64_t at);
+  void settle(std::vector<Message>& out);
+  Verdict judge(const Candidate& front);
+  void deliver(const Candidate& winner, std::vector<Message>& out);
 
-  // The bytes not yet delivered nor dropped; the first is where the candidate starts.
-  std::vector<std::uint8_t> held_;
-  std::size_t base_ = 0;  // offset of held_[0] in the stream
-  CandidateProgress progress_;
-  // While the candidate has ended inconsistently and one inside it may still end consistently:
-  // the stream offset before which that cannot be known.
-  std::size_t waitUntil_ = 0;
-  // While the candidate is stale: how many of the held bytes came before the silence, the
-  // framing of the bytes after it, and the messages that framing completed, held back while the
-  // stale candidate may still end consistently around them.
-  std::size_t staleBytes_ = 0;
-  std::unique_ptr<StreamFramer> fresh_;
-  std::vector<Found> freshFound_;
+  void completeReading(Candidate& c, std::uint64_t end, bool consistent);
+  void giveUpIfDone(Candidate& c);
+  void kill(Candidate& c);
+  Candidate* find(std::uint64_t serial);
+  std::uint64_t startOf(std::uint64_t serial) const;
+  int potential(const Candidate& c) const;
+  std::size_t startCutShort() const;
+
+  HeldBytes held_;
+  std::uint64_t consumed_ = 0;        // bytes before this were delivered or dropped
+  std::uint64_t lastSilence_ = 0;     // the offset of the last silence
+  std::deque<Candidate> candidates_;  // by start, which is by serial
+  std::uint64_t firstSerial_ = 0;     // the serial of candidates_.front()
+  std::array<int, kRanks> completeByRank_{};
+  // Candidates (serials) waiting for a byte that ends them: reports for 00, legacy packets for
+  // 03 04.
+  std::deque<std::uint64_t> openReports_;
+  std::deque<std::uint64_t> awaitingTrailer_;
+  std::deque<std::uint64_t> awaitingMenuTrailer_;
+  // (offset of a reading's last byte, candidate serial), soonest first.
+  using Check = std::pair<std::uint64_t, std::uint64_t>;
+  std::priority_queue<Check, std::vector<Check>, std::greater<>> checks_;
+  // How far the competitors of the front's complete reading have been found unable to beat it.
+  std::uint64_t scanFront_ = UINT64_MAX;
+  int scanRank_ = -1;
+  std::uint64_t scanFrom_ = 0;  // serial
+  // The last competitor found to beat a front: it beats the next fronts it overlaps alike.
+  std::uint64_t beater_ = UINT64_MAX;  // serial
 };
 
 }  // namespace z3mq

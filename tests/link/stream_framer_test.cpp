@@ -128,15 +128,17 @@ std::vector<FramerCase> framerCases() {
   const Bytes overstatedN = {0x01, 0x02, 0x09, 0x00, 0x69, 0x00, 0x00, 0x03, 0x04};
   const Bytes presence = {0x01, 0x02, 0x01, 0x00, 0x69, 0xFF, 0x03, 0x04};
   return {
+      // A start cut by a silence can beat nothing until it completes: the answer after the
+      // silence comes as soon as it is whole.
       {"LegacyStartInNoiseThenSilenceThenFrame",
        {{0xEE, 0x01, 0x02}, kSilence, shortAnswer, kSilence},
-       {{3, MessageKind::Framed, shortAnswer}}},
+       {{2, MessageKind::Framed, shortAnswer}}},
       {"AuxStartInNoiseThenSilenceThenFrame",
        {{0xEE, 0x37, 0x59}, kSilence, shortAnswer},
        {{2, MessageKind::Framed, shortAnswer}}},
       {"FramedStartInNoiseThenSilenceThenFrame",
        {{0x1B, 0x1B, 0x45, 0x02, 0x02, 0xFF, 0x00}, kSilence, shortAnswer, kSilence},
-       {{3, MessageKind::Framed, shortAnswer}}},
+       {{2, MessageKind::Framed, shortAnswer}}},
       {"LegacyStartInNoiseSwallowingFrameFoundAtSilence",
        {{0xEE, 0x01, 0x02}, shortAnswer, kSilence, info},
        {{2, MessageKind::Framed, shortAnswer}, {3, MessageKind::Legacy, info}}},
