@@ -2,15 +2,15 @@
 // mixed noise (every byte value, false starts of every kind with lengths drawn at random), text
 // such as a run of false reports holds, and 01 02 repeated; each without silences and with a
 // silence after every read. Prints a Markdown table: bytes per second and the longest single
-// silence().
+// silence(), both in processor time (std::clock), so that a busy machine does not lower them.
 //
 // Usage: z3mq-framer-throughput [bytes per stream, default 1048576] [seed, default 29]
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <span>
 #include <vector>
@@ -20,7 +20,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kRead = 64;
 
@@ -62,30 +61,34 @@ Bytes legacyStarts(std::size_t size) {
   return bytes;
 }
 
-struct Figures {
-  double bytesPerSecond;
-  double longestSilenceMs;
-};
-
-Figures measure(const Bytes& stream, bool silences) {
+// Bytes per second of processor time over the whole stream, a silence after every read or not.
+double throughput(const Bytes& stream, bool silences) {
   z3mq::StreamFramer framer;
   std::size_t delivered = 0;
-  Clock::duration longest{};
-  const auto begin = Clock::now();
+  const std::clock_t begin = std::clock();
   for (std::size_t at = 0; at < stream.size(); at += kRead) {
-    const std::size_t n = std::min(kRead, stream.size() - at);
-    delivered += framer.feed(std::span(stream).subspan(at, n)).size();
-    if (silences) {
-      const auto before = Clock::now();
-      delivered += framer.silence().size();
-      longest = std::max(longest, Clock::now() - before);
-    }
+    delivered +=
+        framer.feed(std::span(stream).subspan(at, std::min(kRead, stream.size() - at))).size();
+    if (silences) delivered += framer.silence().size();
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  const double seconds = static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
   // Keeps the work from being optimised away.
   if (delivered == static_cast<std::size_t>(-1)) std::puts("");
-  return {static_cast<double>(stream.size()) / seconds,
-          std::chrono::duration<double, std::milli>(longest).count()};
+  return static_cast<double>(stream.size()) / seconds;
+}
+
+// The longest single silence(), in milliseconds, timed apart: reading the clock costs more than
+// most silences.
+double longestSilence(const Bytes& stream) {
+  z3mq::StreamFramer framer;
+  std::clock_t longest = 0;
+  for (std::size_t at = 0; at < stream.size(); at += kRead) {
+    framer.feed(std::span(stream).subspan(at, std::min(kRead, stream.size() - at)));
+    const std::clock_t before = std::clock();
+    framer.silence();
+    longest = std::max(longest, std::clock() - before);
+  }
+  return 1000.0 * static_cast<double>(longest) / CLOCKS_PER_SEC;
 }
 
 }  // namespace
@@ -109,10 +112,8 @@ int main(int argc, char** argv) {
       size, kRead);
   std::printf("|---|---|---|---|\n");
   for (const auto& [name, stream] : streams) {
-    const Figures plain = measure(stream, false);
-    const Figures paused = measure(stream, true);
-    std::printf("| %s | %.2f MB/s | %.2f MB/s | %.3f ms |\n", name, plain.bytesPerSecond / 1e6,
-                paused.bytesPerSecond / 1e6, paused.longestSilenceMs);
+    std::printf("| %s | %.2f MB/s | %.2f MB/s | %.3f ms |\n", name, throughput(stream, false) / 1e6,
+                throughput(stream, true) / 1e6, longestSilence(stream));
     std::fflush(stdout);
   }
   return 0;

@@ -70,8 +70,8 @@ void StreamFramer::age(std::uint64_t at) {
   if (at < kCapacity) return;
   const std::uint64_t oldest = at - kCapacity;
   for (auto* queue : {&openReports_, &awaitingTrailer_, &awaitingMenuTrailer_}) {
-    while (!queue->empty() && startOf(queue->front()) <= oldest) {
-      if (Candidate* c = find(queue->front())) {
+    while (!queue->empty() && queue->front().start <= oldest) {
+      if (Candidate* c = find(queue->front().serial)) {
         c->openEnded = false;
         giveUpIfDone(*c);
       }
@@ -83,8 +83,8 @@ void StreamFramer::age(std::uint64_t at) {
 void StreamFramer::endReports(std::uint8_t byte) {
   if (openReports_.empty() || (byte != 0x00 && !isControl(byte))) return;
   const std::uint64_t end = held_.end();
-  for (const std::uint64_t serial : openReports_) {
-    Candidate* c = find(serial);
+  for (const Waiting& report : openReports_) {
+    Candidate* c = find(report.serial);
     if (c == nullptr || !c->alive) continue;
     c->openEnded = false;
     if (byte == 0x00) {
@@ -98,20 +98,20 @@ void StreamFramer::endReports(std::uint8_t byte) {
 }
 
 void StreamFramer::endAtTrailer(std::uint64_t end) {
-  while (!awaitingTrailer_.empty() && startOf(awaitingTrailer_.front()) + kLegacyShortest <= end) {
-    Candidate* c = find(awaitingTrailer_.front());
+  while (!awaitingTrailer_.empty() && awaitingTrailer_.front().start + kLegacyShortest <= end) {
+    Candidate* c = find(awaitingTrailer_.front().serial);
     awaitingTrailer_.pop_front();
     if (c == nullptr || !c->alive || !c->openEnded) continue;
     if (c->menu && end < c->start + kMenuAnswerSize) {
-      awaitingMenuTrailer_.push_back(c->serial);
+      awaitingMenuTrailer_.push_back({c->start, c->serial});
       continue;
     }
     c->openEnded = false;
     completeReading(*c, end, false);
   }
   while (!awaitingMenuTrailer_.empty() &&
-         startOf(awaitingMenuTrailer_.front()) + kMenuAnswerSize <= end) {
-    Candidate* c = find(awaitingMenuTrailer_.front());
+         awaitingMenuTrailer_.front().start + kMenuAnswerSize <= end) {
+    Candidate* c = find(awaitingMenuTrailer_.front().serial);
     awaitingMenuTrailer_.pop_front();
     if (c == nullptr || !c->alive || !c->openEnded) continue;
     c->openEnded = false;
@@ -187,12 +187,12 @@ void StreamFramer::startCandidates(std::uint64_t at) {
     c.kind = MessageKind::Legacy;
     c.openEnded = true;
     c.lengthUnknown = true;
-    awaitingTrailer_.push_back(c.serial);
+    awaitingTrailer_.push_back({c.start, c.serial});
   } else if (before == 0x37 && byte == 0x59) {
     c.start = at - 1;
     c.kind = MessageKind::AuxReport;
     c.openEnded = true;
-    openReports_.push_back(c.serial);
+    openReports_.push_back({c.start, c.serial});
   } else if ((byte == 0x01 || byte == 0x02) && at >= consumed_ + kFrameStartSize - 1 &&
              std::equal(kFrameStart.begin(), kFrameStart.end(), held_.span(at - 4, at).begin())) {
     c.start = at - 4;
@@ -299,12 +299,6 @@ void StreamFramer::kill(Candidate& c) {
 Candidate* StreamFramer::find(std::uint64_t serial) {
   if (serial < firstSerial_ || serial - firstSerial_ >= candidates_.size()) return nullptr;
   return &candidates_[serial - firstSerial_];
-}
-
-std::uint64_t StreamFramer::startOf(std::uint64_t serial) const {
-  // One that is gone counts as the oldest: its queue lets it go.
-  if (serial < firstSerial_ || serial - firstSerial_ >= candidates_.size()) return 0;
-  return candidates_[serial - firstSerial_].start;
 }
 
 // The best rank a pending reading of c may still reach: none once a silence has cut it.

@@ -72,7 +72,6 @@ class StreamFramer {
   void giveUpIfDone(Candidate& c);
   void kill(Candidate& c);
   Candidate* find(std::uint64_t serial);
-  std::uint64_t startOf(std::uint64_t serial) const;
   int potential(const Candidate& c) const;
   std::size_t startCutShort() const;
 
@@ -82,11 +81,15 @@ class StreamFramer {
   std::deque<Candidate> candidates_;  // by start, which is by serial
   std::uint64_t firstSerial_ = 0;     // the serial of candidates_.front()
   std::array<int, kRanks> completeByRank_{};
-  // Candidates (serials) waiting for a byte that ends them: reports for 00, legacy packets for
+  // Candidates waiting for a byte that ends them: reports for 00, legacy packets for
   // 03 04.
-  std::deque<std::uint64_t> openReports_;
-  std::deque<std::uint64_t> awaitingTrailer_;
-  std::deque<std::uint64_t> awaitingMenuTrailer_;
+  struct Waiting {
+    std::uint64_t start;
+    std::uint64_t serial;
+  };
+  std::deque<Waiting> openReports_;
+  std::deque<Waiting> awaitingTrailer_;
+  std::deque<Waiting> awaitingMenuTrailer_;
   // (offset of a reading's last byte, candidate serial), soonest first.
   using Check = std::pair<std::uint64_t, std::uint64_t>;
   std::priority_queue<Check, std::vector<Check>, std::greater<>> checks_;
