@@ -14,8 +14,9 @@ namespace z3mq {
 // Starts: legacy packet 01 02; auxiliary report 37 59; framed answer 1B 1B 45 02, then 01 or 02.
 // Readings, each complete at a known end and consistent or not:
 //   framed answer     ends at 13 + byte 7 + 256 * byte 8 bytes; consistent when its checksum holds.
-//   auxiliary report  ends at its first 00; consistent when it has the field layout. A control
-//                     byte other than the separator 1F before that ends it: reports are text.
+//   auxiliary report  ends at its first 00; consistent when it has the field layout and its
+//                     sizes are numbers (data-matrix sizes are). A control byte other than the
+//                     separator 1F before that ends it: reports are text.
 //   legacy packet     consistent when its N + 7 bytes end with 03 04, or, for the menu answer
 //                     (69 FF), when its 18 bytes do, whatever N says; inconsistent at its first
 //                     03 04 otherwise (for the menu answer, at the first from its 18th byte on).

@@ -34,6 +34,16 @@ bool isControl(std::uint8_t byte) {
   return (byte < 0x20 && byte != 0x1F) || byte == 0x7F;
 }
 
+bool isNumber(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A report checks out when it has the field layout and its sizes are numbers.
+bool laidOut(std::span<const std::uint8_t> head) {
+  const std::optional<AuxReport> report = parseAuxReport(head);
+  return report && isNumber(report->hSize) && isNumber(report->vSize);
+}
+
 }  // namespace
 
 std::vector<Message> StreamFramer::feed(std::span<const std::uint8_t> bytes) {
@@ -89,7 +99,7 @@ void StreamFramer::endReports(std::uint8_t byte) {
     c->openEnded = false;
     if (byte == 0x00) {
       const auto head = held_.span(c->start, std::min(end, c->start + kReportLayoutSpan));
-      completeReading(*c, end, parseAuxReport(head).has_value());
+      completeReading(*c, end, laidOut(head));
     } else {
       giveUpIfDone(*c);
     }
@@ -255,6 +265,12 @@ StreamFramer::Verdict StreamFramer::judge(const Candidate& front) {
       return Verdict::Drop;
     }
     if (potential(c) > front.rank) return Verdict::Wait;
+  }
+  // A start cut short by the end of what is held may yet begin a message that beats this one.
+  const std::uint64_t cut = held_.end() - startCutShort();
+  if (cut < held_.end() && cut > front.start && cut < front.end && lastSilence_ <= cut &&
+      front.rank < kBestRank) {
+    return Verdict::Wait;
   }
   return Verdict::Deliver;
 }
