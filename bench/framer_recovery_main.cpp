@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,17 +119,21 @@ bool recovered(Situation situation, const Message& answer, z3mq::NoiseClass nois
   return receiver.delivered(answer);
 }
 
-void printHeader(const char* rows, int cases, unsigned seed) {
+// Noise rows leave out the paused answers, which have none.
+void printHeader(const char* rows, int cases, unsigned seed, std::size_t situations) {
   std::printf("| %s, %d cases each, seed %u |", rows, cases, seed);
-  for (const char* name : kSituationNames) std::printf(" %s |", name);
-  std::printf("\n|---|---|---|---|\n");
+  for (std::size_t i = 0; i < situations; ++i) std::printf(" %s |", kSituationNames[i]);
+  std::printf("\n|---|");
+  for (std::size_t i = 0; i < situations; ++i) std::printf("---|");
+  std::printf("\n");
 }
 
 // One row: the share of answers drawn by `draw` that come out intact in each situation.
 template <typename Draw>
-void printRow(const char* name, int cases, unsigned seed, z3mq::NoiseClass noise, Draw draw) {
+void printRow(const char* name, int cases, unsigned seed, std::size_t situations,
+              z3mq::NoiseClass noise, Draw draw) {
   std::printf("| %s |", name);
-  for (const Situation situation : kSituations) {
+  for (const Situation situation : std::span(kSituations).first(situations)) {
     std::mt19937 random(seed + static_cast<unsigned>(situation));
     int intact = 0;
     for (int i = 0; i < cases; ++i) {
@@ -150,9 +155,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   using z3mq::NoiseClass;
-  printHeader("Answers, noise with a false start", cases, seed);
+  printHeader("Answers, noise with a false start", cases, seed, kSituations.size());
   for (std::size_t kind = 0; kind < kKindNames.size(); ++kind) {
-    printRow(kKindNames[kind], cases, seed + static_cast<unsigned>(kind * 10),
+    printRow(kKindNames[kind], cases, seed + static_cast<unsigned>(kind * 10), kSituations.size(),
              NoiseClass::FalseStart, [kind](std::mt19937& random) {
                z3mq::SampleAnswers answers(random);
                return kind == 0 ? answers.q470() : kind == 1 ? answers.z3m() : answers.report();
@@ -161,13 +166,13 @@ int main(int argc, char** argv) {
   for (const z3mq::Deviation deviation : z3mq::kDeviations) {
     printRow(
         z3mq::deviationName(deviation), cases, seed + 100 + static_cast<unsigned>(deviation) * 10,
-        NoiseClass::FalseStart,
+        kSituations.size(), NoiseClass::FalseStart,
         [deviation](std::mt19937& random) { return z3mq::SampleNoise(random).deviant(deviation); });
   }
   std::printf("\n");
-  printHeader("Noise, before answers of every kind", cases, seed);
+  printHeader("Noise, before answers of every kind", cases, seed, 2);
   for (const NoiseClass noise : z3mq::kNoiseClasses) {
-    printRow(z3mq::noiseClassName(noise), cases, seed + 200 + static_cast<unsigned>(noise) * 10,
+    printRow(z3mq::noiseClassName(noise), cases, seed + 200 + static_cast<unsigned>(noise) * 10, 2,
              noise, [](std::mt19937& random) { return z3mq::SampleNoise(random).anyAnswer(); });
   }
   return 0;

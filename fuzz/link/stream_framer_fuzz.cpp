@@ -33,11 +33,13 @@ void checkComplete(const Message& m) {
   switch (m.kind) {
     case MessageKind::Legacy: {
       require(n >= 7 && b[0] == 0x01 && b[1] == 0x02 && b[n - 2] == 0x03 && b[n - 1] == 0x04);
-      // Past its N + 7 bytes a packet ends at its first trailer, or a menu block response at 18.
+      // Its N + 7 bytes, the menu answer's 18, or else its first trailer (for the menu answer,
+      // the first from its 18th byte on).
+      const bool menu = b[4] == 0x69 && b[5] == 0xFF;
       const std::array<std::uint8_t, 2> trailer{0x03, 0x04};
-      const auto first = std::search(b.begin() + 5, b.end(), trailer.begin(), trailer.end());
-      const bool menu = b[4] == 0x69 && b[5] == 0xFF && n == 18;
-      require(n <= le16(b, 2) + 7 || first == b.end() - 2 || menu);
+      const auto first = std::search(b.begin() + std::min<std::size_t>(n, menu ? 16 : 5), b.end(),
+                                     trailer.begin(), trailer.end());
+      require(n == le16(b, 2) + 7 || (menu && n == 18) || first == b.end() - 2);
       break;
     }
     case MessageKind::Framed:
