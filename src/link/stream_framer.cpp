@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "link/aux_report.h"
 
@@ -141,20 +142,20 @@ void StreamFramer::readHeaders(std::uint64_t at) {
       c.lengthUnknown = false;
       if (size <= kCapacity) {
         c.consistentEnd = c.start + size;
-        checks_.push({c.consistentEnd - 1, c.serial});
+        schedule({c.consistentEnd - 1, c.serial});
       }
     } else if (c.kind == MessageKind::Legacy && offset == kLegacySubCode) {
       c.menu = held_.at(at - 1) == kMenuCommand && held_.at(at) == kMenuSubCode;
       if (c.menu && c.consistentEnd != c.start + kMenuAnswerSize) {
         c.menuEnd = c.start + kMenuAnswerSize;
-        checks_.push({c.menuEnd - 1, c.serial});
+        schedule({c.menuEnd - 1, c.serial});
       }
     } else if (c.kind == MessageKind::Framed && offset == kFrameLengthHigh) {
       const std::uint64_t size = held_.at(at - 1) + 256u * held_.at(at) + kFrameHeader;
       c.lengthUnknown = false;
       if (size <= kCapacity) {
         c.consistentEnd = c.start + size;
-        checks_.push({c.consistentEnd - 1, c.serial});
+        schedule({c.consistentEnd - 1, c.serial});
       }
       giveUpIfDone(c);
     }
@@ -165,9 +166,8 @@ void StreamFramer::readHeaders(std::uint64_t at) {
 void StreamFramer::runChecks(std::uint64_t at) {
   const std::uint64_t end = at + 1;
   const bool trailer = at > consumed_ && held_.at(at - 1) == 0x03 && held_.at(at) == 0x04;
-  while (!checks_.empty() && checks_.top().first <= at) {
-    Candidate* c = find(checks_.top().second);
-    checks_.pop();
+  for (std::optional<Check> check; (check = nextCheck(at));) {
+    Candidate* c = find(check->second);
     if (c == nullptr || !c->alive) continue;
     if (c->kind == MessageKind::Framed && c->consistentEnd == end) {
       c->consistentEnd = 0;
@@ -184,6 +184,30 @@ void StreamFramer::runChecks(std::uint64_t at) {
       giveUpIfDone(*c);
     }
   }
+}
+
+// Checks mostly come in order (a run of starts with the same length), so those go to a queue
+// and only the others to a heap.
+void StreamFramer::schedule(Check check) {
+  if (inOrder_.empty() || inOrder_.back().first <= check.first) {
+    inOrder_.push_back(check);
+  } else {
+    outOfOrder_.push(check);
+  }
+}
+
+std::optional<StreamFramer::Check> StreamFramer::nextCheck(std::uint64_t at) {
+  const bool queued = !inOrder_.empty() && inOrder_.front().first <= at;
+  const bool heaped = !outOfOrder_.empty() && outOfOrder_.top().first <= at;
+  if (queued && (!heaped || inOrder_.front().first <= outOfOrder_.top().first)) {
+    const Check check = inOrder_.front();
+    inOrder_.pop_front();
+    return check;
+  }
+  if (!heaped) return std::nullopt;
+  const Check check = outOfOrder_.top();
+  outOfOrder_.pop();
+  return check;
 }
 
 void StreamFramer::startCandidates(std::uint64_t at) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <span>
 #include <utility>
@@ -62,6 +63,9 @@ class StreamFramer {
   void endAtTrailer(std::uint64_t end);
   void readHeaders(std::uint64_t at);
   void runChecks(std::uint64_t at);
+  using Check = std::pair<std::uint64_t, std::uint64_t>;
+  void schedule(Check check);
+  std::optional<Check> nextCheck(std::uint64_t at);
   void startCandidates(std::uint64_t at);
   void age(std::uint64_t at);
   void settle(std::vector<Message>& out);
@@ -91,8 +95,8 @@ class StreamFramer {
   std::deque<Waiting> awaitingTrailer_;
   std::deque<Waiting> awaitingMenuTrailer_;
   // (offset of a reading's last byte, candidate serial), soonest first.
-  using Check = std::pair<std::uint64_t, std::uint64_t>;
-  std::priority_queue<Check, std::vector<Check>, std::greater<>> checks_;
+  std::deque<Check> inOrder_;
+  std::priority_queue<Check, std::vector<Check>, std::greater<>> outOfOrder_;
   // How far the competitors of the front's complete reading have been found unable to beat it.
   std::uint64_t scanFront_ = UINT64_MAX;
   int scanRank_ = -1;
