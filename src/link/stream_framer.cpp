@@ -169,7 +169,9 @@ void StreamFramer::runChecks(std::uint64_t at) {
   for (std::optional<Check> check; (check = nextCheck(at));) {
     Candidate* c = find(check->second);
     if (c == nullptr || !c->alive) continue;
-    if (c->kind == MessageKind::Framed && c->consistentEnd == end) {
+    // A reading settled before its end (the other of a menu answer's two) has nothing to check.
+    if (c->consistentEnd != end && c->menuEnd != end) continue;
+    if (c->kind == MessageKind::Framed) {
       c->consistentEnd = 0;
       const unsigned stated =
           held_.at(c->start + kFrameChecksum) + 256u * held_.at(c->start + kFrameChecksum + 1);
