@@ -37,8 +37,10 @@ class Q470Session {
   // The window's WRITE: the fourteen printing requests and the network requests that this
   // printer's capability code calls for, all at once, and the acknowledgements the printer owes,
   // collected for up to `timeout`. The checks below come first. Returns what was written
-  // ("the printing settings"), for the user.
-  std::string write(const Q470Document& document, const Q470PrinterIdentity& identity);
+  // ("the printing settings"), for the user. `printer` is what the printer holds now: the
+  // Black Mark distances go only when they change (q470WriteRequests).
+  std::string write(const Q470Document& document, const Q470PrinterIdentity& identity,
+                    const Q470Document& printer);
 
   void printSettingPage();
 

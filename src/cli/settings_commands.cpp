@@ -33,12 +33,6 @@ Json printerJson(const Json& printerDocument, const std::string& devicePath) {
           {"device", devicePath}};
 }
 
-std::string inactiveText(const SettingDifference& difference) {
-  return settingPathText(difference.path) + ": " + settingValueText(difference.document) +
-         " kept but inactive (Black Mark Mode is Disable; the printer keeps " +
-         settingValueText(difference.printer) + ")";
-}
-
 std::string notKeptText(const std::vector<SettingDifference>& notKept) {
   std::string text;
   for (const SettingDifference& difference : notKept) {
@@ -91,11 +85,7 @@ class WriteResult {
     for (const SettingDifference& difference : comparison.differences) {
       lines_.push_back(differenceText(difference));
     }
-    for (const SettingDifference& difference : comparison.inactive) {
-      lines_.push_back(inactiveText(difference));
-    }
     json_["changes"] = differencesJson(comparison.differences);
-    json_["inactive"] = differencesJson(comparison.inactive);
   }
 
   // Groups of the document that no request carries to this printer: named, not an error.
@@ -182,6 +172,17 @@ class WriteResult {
   std::string error_;
 };
 
+// What a Q470 printer holds, from the document read before writing. One that does not read back
+// (a text no document may hold) leaves the page's start values: Black Mark distances are then
+// sent whenever they are not those, which repeats them but never loses them.
+Q470Document printerHolds(const Json& before) {
+  try {
+    return q470DocumentFromJson(before);
+  } catch (const DocumentError&) {
+    return {};
+  }
+}
+
 // The window's WRITE for the family; returns what was written and the window's confirmations.
 std::pair<std::string, std::vector<std::string>> writeSettings(PrinterChannel& channel,
                                                                std::chrono::milliseconds timeout,
@@ -192,7 +193,7 @@ std::pair<std::string, std::vector<std::string>> writeSettings(PrinterChannel& c
     identity.modelName = before["identity"].value("modelName", "");
     identity.serialNumber = before["identity"].value("serialNumber", "");
     identity.capabilityCode = before["identity"].value("capabilityCode", "");
-    return {Q470Session(channel, timeout).write(settings.q470, identity), {}};
+    return {Q470Session(channel, timeout).write(settings.q470, identity, printerHolds(before)), {}};
   }
   // Bits the document does not set stay as the printer holds them (a backup sets them all).
   const MenuBlock block = z3mBlockToWrite(settings.z3m, z3mRawBlock(before).value_or(MenuBlock{}));

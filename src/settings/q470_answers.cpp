@@ -64,23 +64,21 @@ void applyQ470ReadAnswer(const FrameView& answer, Q470Document& document) {
   switch (answer.code) {
     case FramedCode::ReadPrintSettings:
       applyPrintSettingsAnswer(answer.payload, document.printing);
-      collectUnlistedValues(answer, document.printing, document.unlisted);
       break;
     case FramedCode::ReadPaperSaving:
       applyPaperSavingAnswer(answer.payload, document.printing);
       break;
     case FramedCode::ReadSettingItems:
       applySettingItemsAnswer(answer.payload, document.printing);
-      collectUnlistedValues(answer, document.printing, document.unlisted);
       break;
     case FramedCode::ReadBlackMark:
       applyBlackMarkAnswer(answer.payload, document.printing);
-      collectUnlistedValues(answer, document.printing, document.unlisted);
       break;
     default:
       applyNetwork(answer, document);
       break;
   }
+  collectHeldBytes(answer, document);
 }
 
 namespace {
