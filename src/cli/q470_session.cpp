@@ -21,8 +21,8 @@ std::string timeoutText(std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-void checkBeforeWriting(const Q470Document& document) {
-  if (auto failure = q470ValueCheckFailure(document)) {
+void checkBeforeWriting(const Q470Document& document, const Json& printer) {
+  if (auto failure = q470ValueCheckFailure(document, &printer)) {
     throw CliError(ExitCode::CheckFailed, *failure);
   }
 }
@@ -31,7 +31,9 @@ void checkForThisPrinter(const Q470Document& document, const std::string& capabi
   if (auto missing = missingQ470NetworkGroup(document, capabilityCode)) {
     throw CliError(ExitCode::BadInput, *missing);
   }
-  if (auto failure = firstUnencodableNetworkText(capabilityCode, document.network)) {
+  // Texts that go as the bytes the printer held need no encoding.
+  if (auto failure =
+          firstUnencodableNetworkText(capabilityCode, networkWithoutHeldTexts(document))) {
     throw CliError(ExitCode::CheckFailed, *failure);
   }
 }
@@ -81,7 +83,6 @@ Q470Document Q470Session::read() {
 
 std::string Q470Session::write(const Q470Document& document, const Q470PrinterIdentity& identity,
                                const Q470Document& printer) {
-  checkBeforeWriting(document);
   checkForThisPrinter(document, identity.capabilityCode);
 
   const std::vector<FramedRequest> requests =

@@ -82,6 +82,8 @@ constexpr std::array<SwitchField, 2> kSwitches{
 constexpr std::string_view kSwitchGroup = "Customized Settings";
 
 constexpr std::string_view kEthernetGroup = "Ethernet Info";
+// A text the printer's code page cannot show goes as {"bytes": "53 68 FF", "shown": "Sh\ufffd"}.
+constexpr std::string_view kTextBytesKey = "bytes";
 constexpr std::string_view kWifiGroup = "WIFI Info";
 constexpr std::string_view kBluetoothGroup = "Bluetooth Info";
 
@@ -107,8 +109,14 @@ std::int64_t signedLe(std::span<const std::uint8_t> bytes) {
 // The value the document shows for group.label: its held bytes where they stand, else `shown`.
 Json heldOr(const Q470Document& document, std::string_view group, std::string_view label,
             Json shown) {
-  const auto held = standingHeldBytes(document, group, label, !shown.is_null());
+  // A text with a control character is no text a page can show either.
+  const bool valueShown =
+      shown.is_string() ? !firstControlCharacter(shown.get_ref<const std::string&>())
+                        : !shown.is_null();
+  const auto held = standingHeldBytes(document, group, label, valueShown);
   if (!held) return shown;
+  // A text says what it shows, beside the bytes that travel.
+  if (holdsText(group, label)) return Json{{kTextBytesKey, hexBytesText(*held)}, {"shown", shown}};
   if (isDistance(group, label)) return static_cast<double>(signedLe(*held)) / kDotsPerMm;
   if (held->size() == 1) return held->front();
   return hexBytesText(*held);
@@ -120,9 +128,16 @@ bool readHeld(const Json& values, std::string_view group, std::string_view label
               Q470Document& document) {
   const auto value = values.find(label);
   const std::size_t width = heldWidth(group, label);
-  if (value == values.end() || width == 0) return false;
+  if (value == values.end() || (width == 0 && !holdsText(group, label))) return false;
   std::vector<std::uint8_t> wire;
-  if (isDistance(group, label)) {
+  if (holdsText(group, label)) {
+    if (!value->is_object() || !value->contains(kTextBytesKey)) return false;
+    const Json& bytes = (*value)[kTextBytesKey];
+    const auto held =
+        bytes.is_string() ? hexBytes(bytes.get_ref<const std::string&>()) : std::nullopt;
+    if (!held || held->size() > 0xFF) return false;
+    wire = *held;
+  } else if (isDistance(group, label)) {
     if (!value->is_number_float()) return false;
     const double dots = value->get<double>() * kDotsPerMm;
     const double limit = std::ldexp(1.0, static_cast<int>(width * 8 - 1));
@@ -141,6 +156,16 @@ bool readHeld(const Json& values, std::string_view group, std::string_view label
   }
   document.held[heldKey(group, label)] = {std::move(wire), {}};
   return true;
+}
+
+// A network text: the text, or the bytes held in place of one that cannot be shown, which it
+// shows as the printer's code page reads them.
+std::string readText(const Json& values, std::string_view group, std::string_view label,
+                     const std::string& path, Q470Document& document) {
+  if (readHeld(values, group, label, document)) {
+    return ansiToUtf8(document.held.at(heldKey(group, label)).wire);
+  }
+  return requireText(values, label, path);
 }
 
 // A list whose value is the item text, or the bytes held in place of one.
@@ -265,16 +290,18 @@ Json networkJson(const Q470Document& document) {
       wifi[label] = listJson(document, kWifiGroup, label, items, index);
     };
     list("Mode", kWifiModeItems, settings.wifi.mode);
-    wifi["SSID"] = settings.wifi.ssid;
-    wifi["Password"] = settings.wifi.password;
+    wifi["SSID"] = heldOr(document, kWifiGroup, "SSID", settings.wifi.ssid);
+    wifi["Password"] = heldOr(document, kWifiGroup, "Password", settings.wifi.password);
     list("Security protocol", kSecurityProtocolItems, settings.wifi.securityProtocol);
     list("Encrytion", kEncryptionItems, settings.wifi.encryption);
     addIpJson(document, kWifiGroup, settings.wifi.ip, wifi);
   }
   if (groups.bluetooth) {
     Json& bluetooth = network[kBluetoothGroup];
-    bluetooth["Device name"] = settings.bluetooth.deviceName;
-    bluetooth["PIN-Code"] = settings.bluetooth.pinCode;
+    bluetooth["Device name"] =
+        heldOr(document, kBluetoothGroup, "Device name", settings.bluetooth.deviceName);
+    bluetooth["PIN-Code"] =
+        heldOr(document, kBluetoothGroup, "PIN-Code", settings.bluetooth.pinCode);
     bluetooth["Device Address"] = settings.bluetooth.address;
   }
   return network;
@@ -298,8 +325,8 @@ void readNetwork(const Json& network, const std::string& path, Q470Document& doc
       return readList(wifi, kWifiGroup, label, items, group, document);
     };
     settings.wifi.mode = list("Mode", kWifiModeItems);
-    settings.wifi.ssid = requireText(wifi, "SSID", group);
-    settings.wifi.password = requireText(wifi, "Password", group);
+    settings.wifi.ssid = readText(wifi, kWifiGroup, "SSID", group, document);
+    settings.wifi.password = readText(wifi, kWifiGroup, "Password", group, document);
     settings.wifi.securityProtocol = list("Security protocol", kSecurityProtocolItems);
     settings.wifi.encryption = list("Encrytion", kEncryptionItems);
     readIp(wifi, kWifiGroup, group, settings.wifi.ip, document);
@@ -308,8 +335,9 @@ void readNetwork(const Json& network, const std::string& path, Q470Document& doc
   if (groups.bluetooth) {
     const std::string group = fieldPath(path, kBluetoothGroup);
     const Json& bluetooth = requireObject(network, kBluetoothGroup, path);
-    settings.bluetooth.deviceName = requireText(bluetooth, "Device name", group);
-    settings.bluetooth.pinCode = requireText(bluetooth, "PIN-Code", group);
+    settings.bluetooth.deviceName =
+        readText(bluetooth, kBluetoothGroup, "Device name", group, document);
+    settings.bluetooth.pinCode = readText(bluetooth, kBluetoothGroup, "PIN-Code", group, document);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "codec/text.h"
 #include "framed/codec/network_encode.h"
 #include "framed/codec/payload_bytes.h"
 #include "framed/codec/print_settings_encode.h"
@@ -94,6 +95,82 @@ const std::array<HeldField, 31> kHeldFields{{
      FramedCode::WriteWifiSettings, 2, 1},
 }};
 
+// A text of a network record: counted by the record's two count bytes, which follow `header`
+// bytes, the two texts after them; answers and writes share the layout.
+struct HeldText {
+  std::string_view group;
+  std::string_view label;
+  FramedCode answer;
+  FramedCode request;
+  std::size_t header;
+  std::size_t which;  // 0 the first text, 1 the second
+};
+
+const std::array<HeldText, 4> kHeldTexts{{
+    {"WIFI Info", "SSID", FramedCode::ReadWifiSettings, FramedCode::WriteWifiSettings, 3, 0},
+    {"WIFI Info", "Password", FramedCode::ReadWifiSettings, FramedCode::WriteWifiSettings, 3, 1},
+    {"Bluetooth Info", "Device name", FramedCode::ReadBluetoothSettings,
+     FramedCode::WriteBluetoothSettings, 0, 0},
+    {"Bluetooth Info", "PIN-Code", FramedCode::ReadBluetoothSettings,
+     FramedCode::WriteBluetoothSettings, 0, 1},
+}};
+
+// The text's value in the network settings, const or not.
+template <typename Network>
+auto& valueOf(const HeldText& text, Network& network) {
+  if (text.request == FramedCode::WriteWifiSettings) {
+    return text.which == 0 ? network.wifi.ssid : network.wifi.password;
+  }
+  return text.which == 0 ? network.bluetooth.deviceName : network.bluetooth.pinCode;
+}
+
+const HeldText* textOf(std::string_view group, std::string_view label) {
+  for (const HeldText& text : kHeldTexts) {
+    if (text.group == group && text.label == label) return &text;
+  }
+  return nullptr;
+}
+
+// A record's text as its count says, cut at the end of the payload.
+std::vector<std::uint8_t> textBytes(std::span<const std::uint8_t> record, std::size_t header,
+                                    std::size_t which) {
+  const PayloadReader reader(record);
+  const std::size_t first = reader.u8(header);
+  const std::size_t offset = header + 2 + (which == 0 ? 0 : first);
+  const auto bytes = reader.bytes(offset, which == 0 ? first : reader.u8(header + 1));
+  return {bytes.begin(), bytes.end()};
+}
+
+// What a write sends for a text the document shows.
+std::vector<std::uint8_t> encodedText(const std::string& utf8) {
+  return utf8ToAnsi(utf8).value_or(std::vector<std::uint8_t>{});
+}
+
+// The record with its texts replaced by those held in their place, where they stand.
+void applyHeldTexts(const Q470Document& document, FramedRequest& request) {
+  std::array<std::vector<std::uint8_t>, 2> texts;
+  bool replaced = false;
+  std::size_t header = 0;
+  for (const HeldText& text : kHeldTexts) {
+    if (text.request != request.code) continue;
+    header = text.header;
+    texts[text.which] = textBytes(request.payload, text.header, text.which);
+    const auto held = document.held.find(heldKey(text.group, text.label));
+    if (held != document.held.end() && held->second.wire != held->second.sent &&
+        texts[text.which] == held->second.sent) {
+      texts[text.which] = held->second.wire;
+      replaced = true;
+    }
+  }
+  if (!replaced) return;
+  std::vector<std::uint8_t> payload(request.payload.begin(),
+                                    request.payload.begin() + static_cast<std::ptrdiff_t>(header));
+  payload.push_back(static_cast<std::uint8_t>(texts[0].size()));
+  payload.push_back(static_cast<std::uint8_t>(texts[1].size()));
+  for (const auto& text : texts) payload.insert(payload.end(), text.begin(), text.end());
+  request.payload = std::move(payload);
+}
+
 template <typename Visit>
 void forEachField(Visit visit) {
   for (const HeldField& field : kHeldFields) visit(field);
@@ -166,6 +243,10 @@ std::string heldKey(std::string_view group, std::string_view label) {
   return std::string(group) + "." + std::string(label);
 }
 
+bool holdsText(std::string_view group, std::string_view label) {
+  return textOf(group, label) != nullptr;
+}
+
 std::size_t heldWidth(std::string_view group, std::string_view label) {
   const HeldField* field = fieldOf(group, label);
   return field == nullptr ? 0 : field->width;
@@ -180,6 +261,12 @@ void collectHeldBytes(const FrameView& answer, Q470Document& document) {
     document.held[heldKey(field.group, field.label)] = {answerBytes(payload, field),
                                                         sentBytes(requests, field)};
   });
+  for (const HeldText& text : kHeldTexts) {
+    if (text.answer != answer.code) continue;
+    document.held[heldKey(text.group, text.label)] = {
+        textBytes(answer.payload, text.header, text.which),
+        encodedText(valueOf(text, document.network))};
+  }
 }
 
 void noteWhatHeldValuesReplace(Q470Document& document) {
@@ -188,6 +275,11 @@ void noteWhatHeldValuesReplace(Q470Document& document) {
     const auto held = document.held.find(heldKey(field.group, field.label));
     if (held != document.held.end()) held->second.sent = sentBytes(requests, field);
   });
+  for (const HeldText& text : kHeldTexts) {
+    const auto held = document.held.find(heldKey(text.group, text.label));
+    if (held != document.held.end())
+      held->second.sent = encodedText(valueOf(text, document.network));
+  }
 }
 
 std::optional<std::span<const std::uint8_t>> standingHeldBytes(const Q470Document& document,
@@ -195,9 +287,14 @@ std::optional<std::span<const std::uint8_t>> standingHeldBytes(const Q470Documen
                                                                std::string_view label,
                                                                bool valueShown) {
   const auto held = document.held.find(heldKey(group, label));
-  const HeldField* field = fieldOf(group, label);
-  if (held == document.held.end() || field == nullptr) return std::nullopt;
+  if (held == document.held.end()) return std::nullopt;
   if (valueShown && held->second.wire == held->second.sent) return std::nullopt;
+  if (const HeldText* text = textOf(group, label)) {
+    if (encodedText(valueOf(*text, document.network)) != held->second.sent) return std::nullopt;
+    return std::span<const std::uint8_t>(held->second.wire);
+  }
+  const HeldField* field = fieldOf(group, label);
+  if (field == nullptr) return std::nullopt;
   if (sentBytes(requestsOfValues(document), *field) != held->second.sent) return std::nullopt;
   return std::span<const std::uint8_t>(held->second.wire);
 }
@@ -225,6 +322,17 @@ void applyHeldBytes(const Q470Document& document, std::vector<FramedRequest>& re
       if (at < request->payload.size()) request->payload[at] = wire[i];
     }
   });
+  for (FramedRequest& request : requests) applyHeldTexts(document, request);
+}
+
+NetworkSettings networkWithoutHeldTexts(const Q470Document& document) {
+  NetworkSettings network = document.network;
+  for (const HeldText& text : kHeldTexts) {
+    if (standingHeldBytes(document, text.group, text.label, false)) {
+      valueOf(text, network).clear();
+    }
+  }
+  return network;
 }
 
 }  // namespace z3mq

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framed/codec/frame.h"
+#include "framed/codec/network_settings.h"
 
 namespace z3mq {
 
@@ -30,6 +31,10 @@ using HeldValues = std::map<std::string, HeldBytes, std::less<>>;
 
 std::string heldKey(std::string_view group, std::string_view label);
 
+// Whether group.label is a network text (SSID, Password, Device name, PIN-Code): held bytes of a
+// text are those the code page cannot show, or a text cut at a zero byte.
+bool holdsText(std::string_view group, std::string_view label);
+
 // How many bytes field group.label holds on the wire, or 0 for a field that never holds bytes
 // of its own.
 std::size_t heldWidth(std::string_view group, std::string_view label);
@@ -42,8 +47,9 @@ void collectHeldBytes(const FrameView& answer, Q470Document& document);
 // stands, so that the held bytes stand until the value is changed.
 void noteWhatHeldValuesReplace(Q470Document& document);
 
-// The held bytes of group.label that still stand, or nullopt: those a document must carry in
-// place of the value, because the value would send other bytes or shows no item at all.
+// The held bytes of group.label that still stand, or nullopt. With `valueShown` (the value is an
+// item, a text without control characters), only when the value would send other bytes: those a
+// document must carry in place of the value.
 std::optional<std::span<const std::uint8_t>> standingHeldBytes(const Q470Document& document,
                                                                std::string_view group,
                                                                std::string_view label,
@@ -51,5 +57,9 @@ std::optional<std::span<const std::uint8_t>> standingHeldBytes(const Q470Documen
 
 // Puts the held bytes that still stand into the write requests built from the document's values.
 void applyHeldBytes(const Q470Document& document, std::vector<FramedRequest>& requests);
+
+// The network settings with each text whose held bytes stand left empty: what the write encodes
+// from the texts themselves.
+NetworkSettings networkWithoutHeldTexts(const Q470Document& document);
 
 }  // namespace z3mq

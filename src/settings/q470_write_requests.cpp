@@ -13,9 +13,8 @@ FramedRequest blackMarkLayoutOf(const Q470Document& document) {
   std::vector<FramedRequest> layout{blackMarkLayout(document.printing)};
   applyHeldBytes(document, layout);
   // Held bytes of other requests (a code page number) may have joined it.
-  return *std::find_if(layout.begin(), layout.end(), [](const FramedRequest& r) {
-    return r.code == FramedCode::WriteBlackMark;
-  });
+  return *std::find_if(layout.begin(), layout.end(),
+                       [](const FramedRequest& r) { return r.code == FramedCode::WriteBlackMark; });
 }
 
 constexpr std::size_t kModePosition = 1;

@@ -136,9 +136,10 @@ std::string bytesNotAsIn(const BytePrinter& printer, const BytePrinter& expected
   return text;
 }
 
-std::string printable(std::mt19937& random, std::size_t length) {
+// Any bytes: the code page may not read them, and a zero byte cuts what the page shows.
+std::string anyBytes(std::mt19937& random, std::size_t length) {
   std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(0x20 + random() % 0x5F);
+  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(random());
   return text;
 }
 
@@ -186,15 +187,16 @@ BytePrinter randomPrinter(std::mt19937& random) {
   printer.ethernet[0] = 0;
   printer.wifi = draw(22);
   printer.wifi[0] = static_cast<std::uint8_t>(1 + random() % 255);
-  const auto length = [&](std::size_t most) { return random() % (most + 1); };
+  // Short texts as often as any: empty and short passwords and PINs, up to what a count says.
+  const auto text = [&] {
+    return anyBytes(random, random() % 2 == 0 ? random() % 9 : random() % 256);
+  };
   if (printer.capabilityCode == "USEW") {
     const Bytes modes = draw(3);
     printer.answers[FramedCode::ReadWifiSettings] =
-        record({modes[0], modes[1], modes[2]}, printable(random, length(32)),
-               printable(random, length(63)));
+        record({modes[0], modes[1], modes[2]}, text(), text());
   } else {
-    printer.answers[FramedCode::ReadBluetoothSettings] =
-        record({}, printable(random, length(20)), printable(random, length(8)));
+    printer.answers[FramedCode::ReadBluetoothSettings] = record({}, text(), text());
   }
   // Answers carry their port as the printer holds it; a write always sends 9100.
   for (Bytes* record : {&printer.ethernet, &printer.wifi}) (*record)[13] = (*record)[14] = 0;
@@ -234,6 +236,96 @@ TEST(Q470Restore, EveryPrinterStateComesBackFromItsBackup) {
     ASSERT_EQ(printer, start) << "state " << i
                               << ": not restored: " << bytesNotAsIn(printer, start);
   }
+}
+
+// Printers holding what real ones were found to hold, each restored from its backup after
+// another document was written.
+struct HeldCase {
+  const char* name;
+  void (*hold)(BytePrinter& printer);   // what the printer holds when the backup is taken
+  void (*other)(BytePrinter& printer);  // what the document written in between holds
+};
+
+void setLe(Bytes& bytes, std::size_t offset, std::int32_t value, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    bytes[offset + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> 8 * i);
+  }
+}
+
+void wifiHolds(BytePrinter& printer, Bytes head, const std::string& ssid) {
+  printer.capabilityCode = "USEW";
+  printer.answers.erase(FramedCode::ReadBluetoothSettings);
+  printer.answers[FramedCode::ReadWifiSettings] =
+      record({head[0], head[1], head[2]}, ssid, "correct horse");
+}
+
+void blackMarkHolds(BytePrinter& printer, std::uint8_t mode, std::int32_t lengthMm,
+                    std::uint8_t level) {
+  Bytes& blackMark = printer.answers[FramedCode::ReadBlackMark];
+  blackMark[0] = mode;
+  setLe(blackMark, 1, lengthMm * 8, 4);
+  blackMark[13] = level;
+}
+
+class HeldValues : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldValues, ComeBackFromTheBackup) {
+  std::mt19937 random(7);
+  BytePrinter start = randomPrinter(random);
+  GetParam().hold(start);
+  BytePrinter other = start;
+  GetParam().other(other);
+  BytePrinter printer = start;
+  const Json backup = q470DocumentJson(printer.read());
+
+  write(q470DocumentJson(other.read()), printer);
+  ASSERT_NE(printer, start) << "the other document changed nothing";
+  write(backup, printer);
+  EXPECT_EQ(printer, start) << bytesNotAsIn(printer, start) << "\n" << backup.dump(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HeldValues,
+    ::testing::Values(HeldCase{"NetworkAndSerialListBytesNoItemStandsFor",
+                               [](BytePrinter& p) {
+                                 wifiHolds(p, {0x01, 0x07, 0x05}, "Laden");
+                                 p.answers[FramedCode::ReadPrintSettings][1] = 0x31;
+                                 p.answers[FramedCode::ReadPrintSettings][2] = 0x81;
+                               },
+                               [](BytePrinter& p) {
+                                 wifiHolds(p, {0x55, 0x00, 0x77}, "Laden");
+                                 p.answers[FramedCode::ReadPrintSettings][1] = 0x01;
+                                 p.answers[FramedCode::ReadPrintSettings][2] = 0x01;
+                               }},
+                      HeldCase{"BlackMarkDistancesWhileBlackMarkIsOff",
+                               [](BytePrinter& p) { blackMarkHolds(p, 0, 300, 180); },
+                               [](BytePrinter& p) { blackMarkHolds(p, 0, 400, 99); }},
+                      HeldCase{"BlackMarkDistancesOfNoWholeMillimetre",
+                               [](BytePrinter& p) {
+                                 blackMarkHolds(p, 1, 300, 180);
+                                 setLe(p.answers[FramedCode::ReadBlackMark], 9, -100, 2);
+                               },
+                               [](BytePrinter& p) { blackMarkHolds(p, 1, 300, 99); }},
+                      HeldCase{"SsidTheCodePageCannotRead",
+                               [](BytePrinter& p) {
+                                 wifiHolds(p, {0x55, 0x33, 0x77},
+                                           "Shop\xFF"
+                                           "1");
+                               },
+                               [](BytePrinter& p) {
+                                 wifiHolds(p, {0x55, 0x33, 0x77}, "Shop1");
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The document says which text it could not show, and keeps its bytes.
+TEST(Q470Document, ATextTheCodePageCannotReadTravelsAsItsBytes) {
+  std::mt19937 random(7);
+  BytePrinter printer = randomPrinter(random);
+  wifiHolds(printer, {0x55, 0x33, 0x77},
+            "Shop\xFF"
+            "1");
+  const Json ssid = q470DocumentJson(printer.read())["network"]["WIFI Info"]["SSID"];
+  EXPECT_EQ(ssid, (Json{{"bytes", "53 68 6F 70 FF 31"}, {"shown", "Shop\uFFFD1"}})) << ssid;
 }
 
 }  // namespace
