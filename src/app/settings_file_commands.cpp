@@ -98,8 +98,11 @@ bool SettingsFileCommands::backUpBeforeWrite() {
                         ? z3mDocumentJson({record.z3mIdentity(), decodeMenuBlock(block), block})
                         : q470DocumentJson(record.q470());
   try {
+    const std::string path = parts_.saveBackup(held);
     parts_.log(kLogBlue,
-               "Backup of the printer's settings saved to " + parts_.saveBackup(held) + "\n");
+               "Backup of the printer's settings (SN " +
+                   held["identity"].value("serialNumber", "") + ") saved to " + path +
+                   "; to put them back: " + restoreCommand(parts_.session.devicePath, path) + "\n");
   } catch (const BackupError& error) {
     parts_.messageBoxes.show(std::string("The printer's settings could not be backed up: ") +
                              error.what() + ".");

@@ -42,6 +42,7 @@ struct Options {
   int settleMs = 1000;
   bool json = false;
   bool all = false;
+  bool readTemplate = false;
   bool wait = false;
   bool quiet = false;
   std::string trace;
@@ -160,10 +161,12 @@ bool wantsJson(int argc, char** argv) {
 ReadDestination readDestination(const Options& options) {
   if (options.output.empty()) {
     if (options.all) throw CliError(ExitCode::BadInput, "read --all needs -o DIR");
-    return {};
+    ReadDestination destination;
+    destination.withoutIdentity = options.readTemplate;
+    return destination;
   }
   return {options.all ? ReadDestination::Kind::Directory : ReadDestination::Kind::File,
-          options.output};
+          options.output, std::make_shared<RunFileNames>(), options.readTemplate};
 }
 
 int run(int argc, char** argv) {
@@ -216,6 +219,8 @@ int run(int argc, char** argv) {
   auto* read = app.add_subcommand("read", "identity and all settings as one JSON document");
   read->add_option("-o,--output", options.output,
                    "write the document to FILE (with --all: one file per printer in DIR)");
+  read->add_flag("--template", options.readTemplate,
+                 "leave the identity out: a document that write takes for any printer");
   auto* write = app.add_subcommand("write", "write the settings of a document made by read");
   write
       ->add_option("FILE", options.inputs,
@@ -227,6 +232,8 @@ int run(int argc, char** argv) {
                   "do not read the settings back after writing");
   write->add_flag("--no-backup{false}", options.write.backup,
                   "do not save the printer's settings before writing to it");
+  write->add_flag("--to-other-printer", options.write.toOtherPrinter,
+                  "write a document read from another printer (another serial number)");
   auto* diff = app.add_subcommand("diff", "settings of the printer that differ from a document");
   diff->add_option("FILE", options.inputs,
                    "settings document; with printers of both families, one for each")

@@ -51,13 +51,16 @@ void saveDocument(const Json& document, const std::string& path) {
   }
 }
 
-Outcome readOutcome(const Json& document, const ReadDestination& destination) {
+Outcome readOutcome(const Json& read, const ReadDestination& destination) {
+  Json document = read;
+  if (destination.withoutIdentity) document.erase("identity");
   if (destination.kind == ReadDestination::Kind::Stdout) return {{document.dump(2)}, document};
+  // Files are named after the printer, templates too.
   const std::string path =
       destination.kind == ReadDestination::Kind::File
           ? destination.path
           : pathText(pathFromUtf8(destination.path) /
-                     pathFromUtf8(destination.names->claim(printerFileStem(document))));
+                     pathFromUtf8(destination.names->claim(printerFileStem(read))));
   saveDocument(document, path);
   return {{"saved the settings to " + path}, Json{{"file", path}}};
 }

@@ -39,6 +39,8 @@ struct ReadDestination {
   enum class Kind { Stdout, File, Directory } kind = Kind::Stdout;
   std::string path;
   std::shared_ptr<RunFileNames> names = std::make_shared<RunFileNames>();
+  // A template: the settings without the identity, which `write` then takes for any printer.
+  bool withoutIdentity = false;
 };
 
 PrinterCommand infoCommand(std::chrono::milliseconds timeout);

@@ -10,6 +10,7 @@
 #include "framed/codec/print_settings_encode.h"
 #include "framed/codec/read_chain.h"
 #include "settings/q470_answers.h"
+#include "settings/q470_write_requests.h"
 
 namespace z3mq {
 namespace {
@@ -20,8 +21,8 @@ std::string timeoutText(std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-void checkBeforeWriting(const Q470Document& document) {
-  if (auto failure = q470ValueCheckFailure(document)) {
+void checkBeforeWriting(const Q470Document& document, const Json& printer) {
+  if (auto failure = q470ValueCheckFailure(document, &printer)) {
     throw CliError(ExitCode::CheckFailed, *failure);
   }
 }
@@ -30,7 +31,9 @@ void checkForThisPrinter(const Q470Document& document, const std::string& capabi
   if (auto missing = missingQ470NetworkGroup(document, capabilityCode)) {
     throw CliError(ExitCode::BadInput, *missing);
   }
-  if (auto failure = firstUnencodableNetworkText(capabilityCode, document.network)) {
+  // Texts that go as the bytes the printer held need no encoding.
+  if (auto failure =
+          firstUnencodableNetworkText(capabilityCode, networkWithoutHeldTexts(document))) {
     throw CliError(ExitCode::CheckFailed, *failure);
   }
 }
@@ -78,16 +81,13 @@ Q470Document Q470Session::read() {
   return document;
 }
 
-std::string Q470Session::write(const Q470Document& document, const Q470PrinterIdentity& identity) {
-  checkBeforeWriting(document);
+std::string Q470Session::write(const Q470Document& document, const Q470PrinterIdentity& identity,
+                               const Q470Document& printer) {
   checkForThisPrinter(document, identity.capabilityCode);
 
-  std::vector<FramedRequest> requests = printSettingsWriteRequests(document.printing).requests;
-  // Values no item stands for (a backup of such a printer) go back as the printer held them.
-  applyUnlistedValues(document.unlisted, document.printing, requests);
-  const std::vector<FramedRequest> network =
-      networkWriteRequests(identity.capabilityCode, document.network);
-  requests.insert(requests.end(), network.begin(), network.end());
+  const std::vector<FramedRequest> requests =
+      q470WriteRequests(document, identity.capabilityCode, printer);
+  const bool network = !networkWriteRequests(identity.capabilityCode, document.network).empty();
 
   std::vector<FramedCode> owed;
   for (const FramedRequest& request : requests) {
@@ -104,8 +104,8 @@ std::string Q470Session::write(const Q470Document& document, const Q470PrinterId
   }
 
   const std::string summary =
-      network.empty() ? "the printing settings"
-                      : "the printing and network settings (" + identity.capabilityCode + ")";
+      !network ? "the printing settings"
+               : "the printing and network settings (" + identity.capabilityCode + ")";
   if (!owed.empty()) {
     std::vector<std::string> missing;
     for (FramedCode code : owed) missing.emplace_back(framedCodeName(code));

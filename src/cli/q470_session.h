@@ -11,8 +11,9 @@
 namespace z3mq {
 
 // The window's checks, in the order WRITE makes them on each tab: Black Mark ranges, then the
-// text lengths. CliError(CheckFailed) with the window's message.
-void checkBeforeWriting(const Q470Document& document);
+// text lengths, on the values that differ from those `printer` (read from it now) holds.
+// CliError(CheckFailed) with the window's message.
+void checkBeforeWriting(const Q470Document& document, const Json& printer);
 
 // What this printer's capability code asks of the document: the network groups it writes must be
 // there (CliError(BadInput) naming the missing group), and their texts must fit the printers'
@@ -36,9 +37,12 @@ class Q470Session {
 
   // The window's WRITE: the fourteen printing requests and the network requests that this
   // printer's capability code calls for, all at once, and the acknowledgements the printer owes,
-  // collected for up to `timeout`. The checks below come first. Returns what was written
-  // ("the printing settings"), for the user.
-  std::string write(const Q470Document& document, const Q470PrinterIdentity& identity);
+  // collected for up to `timeout`. checkForThisPrinter comes first; the caller makes the value
+  // checks, knowing what the printer holds. Returns what was written
+  // ("the printing settings"), for the user. `printer` is what the printer holds now: the
+  // Black Mark distances go only when they change (q470WriteRequests).
+  std::string write(const Q470Document& document, const Q470PrinterIdentity& identity,
+                    const Q470Document& printer);
 
   void printSettingPage();
 

@@ -33,12 +33,6 @@ Json printerJson(const Json& printerDocument, const std::string& devicePath) {
           {"device", devicePath}};
 }
 
-std::string inactiveText(const SettingDifference& difference) {
-  return settingPathText(difference.path) + ": " + settingValueText(difference.document) +
-         " kept but inactive (Black Mark Mode is Disable; the printer keeps " +
-         settingValueText(difference.printer) + ")";
-}
-
 std::string notKeptText(const std::vector<SettingDifference>& notKept) {
   std::string text;
   for (const SettingDifference& difference : notKept) {
@@ -78,11 +72,17 @@ Json readBackAfterReset(PrinterChannel& channel, std::chrono::milliseconds timeo
   throw CliError(ExitCode::NotVerified, lastError);
 }
 
+// A document's settings without the identity.
+Json settingsOf(Json document) {
+  document.erase("identity");
+  return document;
+}
+
 // The outcome of a write, built up as it goes.
 class WriteResult {
  public:
   WriteResult(const Json& before, const std::string& devicePath)
-      : printer_(printerText(before, devicePath)) {
+      : printer_(printerText(before, devicePath)), devicePath_(devicePath) {
     json_["changed"] = false;
     json_["printer"] = printerJson(before, devicePath);
   }
@@ -91,11 +91,7 @@ class WriteResult {
     for (const SettingDifference& difference : comparison.differences) {
       lines_.push_back(differenceText(difference));
     }
-    for (const SettingDifference& difference : comparison.inactive) {
-      lines_.push_back(inactiveText(difference));
-    }
     json_["changes"] = differencesJson(comparison.differences);
-    json_["inactive"] = differencesJson(comparison.inactive);
   }
 
   // Groups of the document that no request carries to this printer: named, not an error.
@@ -146,25 +142,38 @@ class WriteResult {
 
   // The write stopped part way (a refusal, a printer that went away, Ctrl-C): `sent` is what
   // reached the printer before it stopped.
-  void stopped(const CliError& error, const std::vector<std::string>& sent) {
-    json_["changed"] = !sent.empty();
+  // `after` is what the printer holds once the write stopped, when it could be read: the write
+  // changed something only when that is not what it held before.
+  void stopped(const CliError& error, const std::vector<std::string>& sent,
+               const std::optional<Json>& after, const Json& before) {
     json_["sent"] = sent;
     json_["verified"] = nullptr;
     if (!sent.empty()) {
       lines_.push_back("sent before the write stopped: " + joinedText(sent, "; "));
-      lines_.push_back("unknown: which of them the printer kept");
+    }
+    const bool kept = after && settingsOf(*after) == settingsOf(before);
+    json_["changed"] = !sent.empty() && !kept;
+    if (kept) {
+      lines_.push_back("read back: the printer still holds its previous settings");
+    } else if (!sent.empty()) {
+      lines_.push_back(after ? "read back: the printer holds other settings than before"
+                             : "unknown: which of them the printer kept");
     }
     closing_ = "the write to " + printer_ + " did not finish";
     code_ = error.code();
     error_ = error.what();
   }
 
-  // After anything was sent that did not end verified: how to go back to the backup.
+  bool changed() const { return json_["changed"].get<bool>(); }
+
+  // After anything was sent that did not end verified: how to go back to the backup. The
+  // command names the device, and the backup its printer's serial number, so that following it
+  // touches this printer alone.
   void offerRestore(const std::string& backup, bool sentSomething) {
-    if (code_ == ExitCode::Ok || !sentSomething) return;
-    const std::string command = "z3mq write " + backup;
+    if (code_ == ExitCode::Ok || !sentSomething || !changed()) return;
+    const std::string command = restoreCommand(devicePath_, backup);
     json_["restore"] = command;
-    lines_.push_back("the printer's previous settings are in " + backup +
+    lines_.push_back("the previous settings of " + printer_ + " are in " + backup +
                      "; to put them back: " + command);
   }
 
@@ -175,12 +184,24 @@ class WriteResult {
 
  private:
   const std::string printer_;
+  const std::string devicePath_;
   std::vector<std::string> lines_;
   Json json_;
   std::string closing_;
   ExitCode code_ = ExitCode::Ok;
   std::string error_;
 };
+
+// What a Q470 printer holds, from the document read before writing. One that does not read back
+// (a text no document may hold) leaves the page's start values: Black Mark distances are then
+// sent whenever they are not those, which repeats them but never loses them.
+Q470Document printerHolds(const Json& before) {
+  try {
+    return q470DocumentFromJson(before);
+  } catch (const DocumentError&) {
+    return {};
+  }
+}
 
 // The window's WRITE for the family; returns what was written and the window's confirmations.
 std::pair<std::string, std::vector<std::string>> writeSettings(PrinterChannel& channel,
@@ -192,7 +213,7 @@ std::pair<std::string, std::vector<std::string>> writeSettings(PrinterChannel& c
     identity.modelName = before["identity"].value("modelName", "");
     identity.serialNumber = before["identity"].value("serialNumber", "");
     identity.capabilityCode = before["identity"].value("capabilityCode", "");
-    return {Q470Session(channel, timeout).write(settings.q470, identity), {}};
+    return {Q470Session(channel, timeout).write(settings.q470, identity, printerHolds(before)), {}};
   }
   // Bits the document does not set stay as the printer holds them (a backup sets them all).
   const MenuBlock block = z3mBlockToWrite(settings.z3m, z3mRawBlock(before).value_or(MenuBlock{}));
@@ -202,6 +223,20 @@ std::pair<std::string, std::vector<std::string>> writeSettings(PrinterChannel& c
 // Ctrl-C and a printer that went away end the command, whatever step they come in.
 bool endsTheCommand(const CliError& error) {
   return error.code() == ExitCode::Interrupted || error.code() == ExitCode::PrinterGone;
+}
+
+// What the printer holds after a write that stopped (a refusal, no acknowledgement), or nullopt
+// when it cannot be read.
+std::optional<Json> readBackAfterStop(PrinterChannel& channel, std::chrono::milliseconds timeout,
+                                      const CliError& stop) {
+  if (endsTheCommand(stop)) return std::nullopt;
+  channel.step("reading back after the write stopped");
+  try {
+    return readPrinterDocument(channel, timeout);
+  } catch (const CliError& error) {
+    if (error.code() == ExitCode::Interrupted) throw;
+    return std::nullopt;
+  }
 }
 
 void verify(PrinterChannel& channel, std::chrono::milliseconds timeout,
@@ -223,6 +258,20 @@ void verify(PrinterChannel& channel, std::chrono::milliseconds timeout,
     if (endsTheCommand(error)) throw;
     result.notVerified(error.what());
   }
+}
+
+// A document read from one printer (a backup above all) is for that printer: written to another
+// it would put one shop's network onto another.
+void requireThisPrinter(const SettingsToWrite& settings, const Json& before,
+                        const WriteOptions& options) {
+  const std::string serial = before["identity"].value("serialNumber", "");
+  if (settings.serialNumber.empty() || settings.serialNumber == serial || options.toOtherPrinter) {
+    return;
+  }
+  throw CliError(ExitCode::BadInput,
+                 "this document was read from the printer with SN " + settings.serialNumber +
+                     "; this printer is SN " + serial +
+                     "; nothing was written (--to-other-printer writes it all the same)");
 }
 
 }  // namespace
@@ -253,10 +302,12 @@ PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite s
   return [timeout, settings, options](PrinterChannel& channel) -> Outcome {
     const PrinterFamily family = familyOf(channel);
     requireSameFamily(settings.family, family);
-    if (family == PrinterFamily::Q470) checkBeforeWriting(settings.q470);
     channel.step("reading");
     const Json before = readPrinterDocument(channel, timeout);
+    requireThisPrinter(settings, before, options);
     if (family == PrinterFamily::Q470) {
+      // A backup goes back whole; elsewhere only what differs from the printer was typed.
+      if (!settings.fromBackup) checkBeforeWriting(settings.q470, before);
       checkForThisPrinter(settings.q470, before["identity"].value("capabilityCode", ""));
     }
     const SettingsComparison comparison = compareSettings(before, settings);
@@ -294,7 +345,11 @@ PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite s
       if (wrote) {
         result.verificationEnded(error);
       } else {
-        result.stopped(error, sentSince());
+        // Nothing sent, nothing changed; the read-back's own requests are not the write's.
+        const std::vector<std::string> sent = sentSince();
+        result.stopped(error, sent,
+                       sent.empty() ? std::nullopt : readBackAfterStop(channel, timeout, error),
+                       before);
       }
     }
     if (!backup.empty()) result.offerRestore(backup, channel.sent().size() > sentBefore);

@@ -18,11 +18,15 @@ struct WriteOptions {
   bool force = false;  // write even when the printer already holds the settings
   bool verify = true;  // read the settings back and compare them
   bool backup = true;  // save what the printer held before writing to it
+  // Write a document read from one printer (it names its serial number) to another.
+  bool toOtherPrinter = false;
   // How long a Z3M printer may take to answer again after its reset.
   std::chrono::milliseconds resetBound{30000};
 };
 
-// Reads the printer first and writes only when something differs (or when forced): a backup of
+// Reads the printer first and refuses, with BadInput and before anything is sent, a document read
+// from another printer unless told to copy it. Writes only when something differs (or when
+// forced): a backup of
 // what the printer held (unless told not to), the window's whole WRITE sequence, then the settings
 // read back and compared. A setting the printer did not keep ends with NotKept, a read-back that
 // fails with NotVerified.

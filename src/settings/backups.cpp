@@ -82,7 +82,9 @@ std::string saveBackup(const Json& printerDocument, std::chrono::system_clock::t
   if (auto failure = createFolders(directory, FileAccess::Private)) throw failed(*failure);
   const std::string stem = printerFileStem(printerDocument) + "_" + compactUtc(now);
   FileBeingWritten file(directory / "backup.json", FileAccess::Private);
-  file.write(settingsFileText(printerDocument));
+  Json backup = printerDocument;
+  backup[kBackupKey] = {{"savedAt", compactUtc(now)}};
+  file.write(settingsFileText(backup));
   // Two writes within one second, from one program or two, keep both backups.
   const FileBeingWritten::Claimed claimed = file.commitUnderNewName([&](int attempt) {
     return attempt == 1 ? stem + ".json" : stem + "-" + std::to_string(attempt) + ".json";
@@ -125,6 +127,23 @@ BackupList listBackups() {
               return a.time != b.time ? a.time > b.time : a.sequence > b.sequence;
             });
   return list;
+}
+
+namespace {
+
+// A word of a command line as shells of both systems read it back: double quotes around one
+// holding anything but path characters (a backup folder with a space in its name).
+std::string shellWord(const std::string& word) {
+  constexpr std::string_view kPlain =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/\\._-+:@%,=";
+  if (!word.empty() && word.find_first_not_of(kPlain) == std::string::npos) return word;
+  return '"' + word + '"';
+}
+
+}  // namespace
+
+std::string restoreCommand(const std::string& devicePath, const std::string& backup) {
+  return "z3mq --device " + shellWord(devicePath) + " write " + shellWord(backup);
 }
 
 }  // namespace z3mq

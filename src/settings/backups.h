@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/json_fields.h"
@@ -20,6 +21,11 @@ class BackupError : public std::runtime_error {
 // <user state folder>/z3mq/backups: $XDG_STATE_HOME (when absolute) or ~/.local/state on Linux,
 // %LOCALAPPDATA% on Windows. Throws BackupError when there is none.
 std::filesystem::path backupDirectory();
+
+// The key a backup holds beside the settings: {"savedAt": "20261213T211500Z"}. Every value of
+// such a document came from the printer, so that it is written back whole, without the checks
+// that guard what a person types.
+inline constexpr std::string_view kBackupKey = "backup";
 
 // Saves a printer's document (as read before a write) as <model>_<serial>_<UTC time>.json in the
 // backup directory, private to the user and flushed to the disk, creating the folder private;
@@ -49,5 +55,9 @@ struct BackupList {
 // The backups in the backup directory; files not named as backups are left out. Throws
 // BackupError when the folder exists but cannot be read.
 BackupList listBackups();
+
+// The command that writes a backup back to the printer at devicePath, and to no other: a backup
+// names its printer's serial number, which write compares with the printer's.
+std::string restoreCommand(const std::string& devicePath, const std::string& backup);
 
 }  // namespace z3mq

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "settings/backups.h"
 #include "settings/document_error.h"
 #include "settings/q470_document.h"
 #include "settings/z3m_document.h"
@@ -13,15 +14,19 @@ namespace {
 
 // A document of the family with every key it can have: every network group, every font version.
 Json everyKey(PrinterFamily family) {
+  Json json;
   if (family == PrinterFamily::Q470) {
     Q470Document document;
     document.networkGroups = {true, true, true};
-    return q470DocumentJson(document);
+    json = q470DocumentJson(document);
+  } else {
+    Z3mDocument document;
+    document.identity.fontVersions = FontVersions{};
+    document.block = MenuBlock{};
+    json = z3mDocumentJson(document);
   }
-  Z3mDocument document;
-  document.identity.fontVersions = FontVersions{};
-  document.block = MenuBlock{};
-  return z3mDocumentJson(document);
+  json[kBackupKey] = {{"savedAt", ""}};
+  return json;
 }
 
 bool isKnown(std::string_view key, const Json& known) {

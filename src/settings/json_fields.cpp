@@ -148,6 +148,36 @@ Json itemJson(std::span<const std::string_view> items, int index) {
   return std::string(items[static_cast<std::size_t>(index)]);
 }
 
+std::string hexBytesText(std::span<const std::uint8_t> bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    if (!text.empty()) text += ' ';
+    text += kHex[byte >> 4];
+    text += kHex[byte & 0x0F];
+  }
+  return text;
+}
+
+std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view text) {
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t at = 0; at < text.size(); at += 3) {
+    if (at + 2 > text.size() || digit(text[at]) < 0 || digit(text[at + 1]) < 0 ||
+        (at + 2 < text.size() && text[at + 2] != ' ')) {
+      return std::nullopt;
+    }
+    bytes.push_back(static_cast<std::uint8_t>(digit(text[at]) << 4 | digit(text[at + 1])));
+  }
+  if (bytes.empty() || text.back() == ' ') return std::nullopt;
+  return bytes;
+}
+
 std::string addressText(std::uint32_t address) {
   return std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 0xFF) + "." +
          std::to_string(address >> 8 & 0xFF) + "." + std::to_string(address & 0xFF);

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace z3mq {
 
@@ -30,6 +32,11 @@ std::uint32_t requireAddress(const Json& object, std::string_view key, const std
 // Writers: the item text of a selection, or null when the list shows none.
 Json itemJson(std::span<const std::string_view> items, int index);
 std::string addressText(std::uint32_t address);
+
+// Bytes as two-digit upper-case hexadecimal numbers joined by spaces ("01 01 02"), and back;
+// nullopt for a text of another shape.
+std::string hexBytesText(std::span<const std::uint8_t> bytes);
+std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view text);
 
 // "a.b" for nested field names in messages.
 std::string fieldPath(const std::string& path, std::string_view key);

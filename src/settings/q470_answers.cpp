@@ -64,23 +64,21 @@ void applyQ470ReadAnswer(const FrameView& answer, Q470Document& document) {
   switch (answer.code) {
     case FramedCode::ReadPrintSettings:
       applyPrintSettingsAnswer(answer.payload, document.printing);
-      collectUnlistedValues(answer, document.printing, document.unlisted);
       break;
     case FramedCode::ReadPaperSaving:
       applyPaperSavingAnswer(answer.payload, document.printing);
       break;
     case FramedCode::ReadSettingItems:
       applySettingItemsAnswer(answer.payload, document.printing);
-      collectUnlistedValues(answer, document.printing, document.unlisted);
       break;
     case FramedCode::ReadBlackMark:
       applyBlackMarkAnswer(answer.payload, document.printing);
-      collectUnlistedValues(answer, document.printing, document.unlisted);
       break;
     default:
       applyNetwork(answer, document);
       break;
   }
+  collectHeldBytes(answer, document);
 }
 
 namespace {
@@ -95,12 +93,20 @@ std::string inDocument(std::string_view part, const FieldCheckFailure& failure) 
 
 }  // namespace
 
-std::optional<std::string> q470ValueCheckFailure(const Q470Document& document) {
-  if (const auto failure = blackMarkFieldFailure(document.printing)) {
-    return inDocument("printing", *failure);
+std::optional<std::string> q470ValueCheckFailure(const Q470Document& document,
+                                                 const Json* printer) {
+  const Json written = printer != nullptr ? q470DocumentJson(document) : Json();
+  const auto held = [&](std::string_view part, const FieldCheckFailure& failure) {
+    if (printer == nullptr) return false;
+    const Json::json_pointer at("/" + std::string(part) + "/" + std::string(failure.group) + "/" +
+                                std::string(failure.label));
+    return printer->contains(at) && written.contains(at) && (*printer)[at] == written[at];
+  };
+  for (const FieldCheckFailure& failure : blackMarkFieldFailures(document.printing)) {
+    if (!held("printing", failure)) return inDocument("printing", failure);
   }
-  if (const auto failure = firstNetworkLengthFieldFailure(document.network)) {
-    return inDocument("network", *failure);
+  for (const FieldCheckFailure& failure : networkLengthFieldFailures(document.network)) {
+    if (!held("network", failure)) return inDocument("network", failure);
   }
   return std::nullopt;
 }

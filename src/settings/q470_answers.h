@@ -16,8 +16,10 @@ void applyQ470ReadAnswer(const FrameView& answer, Q470Document& document);
 
 // WRITE's checks on the values, in the order the window makes them: Black Mark ranges, then the
 // text lengths. The window's message of the first that fails, after the field's path in the
-// document and its range, or nullopt.
-std::optional<std::string> q470ValueCheckFailure(const Q470Document& document);
+// document and its range, or nullopt. The checks guard what a person types: with `printer` (the
+// document read from the printer now), a value the printer already holds is not checked.
+std::optional<std::string> q470ValueCheckFailure(const Q470Document& document,
+                                                 const Json* printer = nullptr);
 
 // The network group that this printer's capability code writes but the document lacks
 // ("network.WIFI Info: missing; this printer (USEW) has it"), or nullopt.

@@ -1,11 +1,14 @@
 #include "settings/q470_document.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "codec/text.h"
+#include "framed/codec/black_mark.h"
 #include "framed/codec/print_setting_lists.h"
 #include "settings/document_error.h"
 
@@ -79,68 +82,170 @@ constexpr std::array<SwitchField, 2> kSwitches{
 constexpr std::string_view kSwitchGroup = "Customized Settings";
 
 constexpr std::string_view kEthernetGroup = "Ethernet Info";
+// A text the printer's code page cannot show goes as {"bytes": "53 68 FF", "shown": "Sh\ufffd"}.
+constexpr std::string_view kTextBytesKey = "bytes";
 constexpr std::string_view kWifiGroup = "WIFI Info";
 constexpr std::string_view kBluetoothGroup = "Bluetooth Info";
 
-Json printingJson(const PrintSettings& settings, const UnlistedValues& unlisted) {
+// The Black Mark distances the printer counts in dots; whole millimetres unless it holds a
+// number of dots that is none, which the document then gives in eighths.
+constexpr std::array<std::string_view, 4> kDistances{
+    "Black Mark Length", "Black Mark Width", "Print After Black Mark", "Cut After Black Mark"};
+
+bool isDistance(std::string_view group, std::string_view label) {
+  return group == kBlackMarkGroup &&
+         std::find(kDistances.begin(), kDistances.end(), label) != kDistances.end();
+}
+
+// Signed, low byte first, as the printer counts dots.
+std::int64_t signedLe(std::span<const std::uint8_t> bytes) {
+  std::uint64_t value = 0;
+  for (std::size_t i = bytes.size(); i-- > 0;) value = value << 8 | bytes[i];
+  const unsigned bits = static_cast<unsigned>(bytes.size() * 8);
+  if (bits < 64 && (value >> (bits - 1) & 1) != 0) value |= ~std::uint64_t{0} << bits;
+  return static_cast<std::int64_t>(value);
+}
+
+// The value the document shows for group.label: its held bytes where they stand, else `shown`.
+Json heldOr(const Q470Document& document, std::string_view group, std::string_view label,
+            Json shown) {
+  // A text with a control character is no text a page can show either.
+  const bool valueShown =
+      shown.is_string() ? !firstControlCharacter(shown.get_ref<const std::string&>())
+                        : !shown.is_null();
+  const auto held = standingHeldBytes(document, group, label, valueShown);
+  if (!held) return shown;
+  // A text says what it shows, beside the bytes that travel.
+  if (holdsText(group, label)) return Json{{kTextBytesKey, hexBytesText(*held)}, {"shown", shown}};
+  if (isDistance(group, label)) return static_cast<double>(signedLe(*held)) / kDotsPerMm;
+  if (held->size() == 1) return held->front();
+  return hexBytesText(*held);
+}
+
+// Takes the held bytes a document gives in place of group.label's value; false when the value
+// is not of that form (an item text, a whole number of millimetres, true or false).
+bool readHeld(const Json& values, std::string_view group, std::string_view label,
+              Q470Document& document) {
+  const auto value = values.find(label);
+  const std::size_t width = heldWidth(group, label);
+  if (value == values.end() || (width == 0 && !holdsText(group, label))) return false;
+  std::vector<std::uint8_t> wire;
+  if (holdsText(group, label)) {
+    if (!value->is_object() || !value->contains(kTextBytesKey)) return false;
+    const Json& bytes = (*value)[kTextBytesKey];
+    const auto held =
+        bytes.is_string() ? hexBytes(bytes.get_ref<const std::string&>()) : std::nullopt;
+    if (!held || held->size() > 0xFF) return false;
+    wire = *held;
+  } else if (isDistance(group, label)) {
+    if (!value->is_number_float()) return false;
+    const double dots = value->get<double>() * kDotsPerMm;
+    const double limit = std::ldexp(1.0, static_cast<int>(width * 8 - 1));
+    if (dots != std::trunc(dots) || dots < -limit || dots >= limit) return false;
+    const auto whole = static_cast<std::int64_t>(dots);
+    for (std::size_t i = 0; i < width; ++i)
+      wire.push_back(static_cast<std::uint8_t>(whole >> 8 * i));
+  } else if (width == 1) {
+    if (!value->is_number_unsigned() || *value > 0xFF) return false;
+    wire.push_back(value->get<std::uint8_t>());
+  } else {
+    const auto bytes =
+        value->is_string() ? hexBytes(value->get_ref<const std::string&>()) : std::nullopt;
+    if (!bytes || bytes->size() != width) return false;
+    wire = *bytes;
+  }
+  document.held[heldKey(group, label)] = {std::move(wire), {}};
+  return true;
+}
+
+// A network text: the text, or the bytes held in place of one that cannot be shown, which it
+// shows as the printer's code page reads them.
+std::string readText(const Json& values, std::string_view group, std::string_view label,
+                     const std::string& path, Q470Document& document) {
+  if (readHeld(values, group, label, document)) {
+    return ansiToUtf8(document.held.at(heldKey(group, label)).wire);
+  }
+  return requireText(values, label, path);
+}
+
+// A list whose value is the item text, or the bytes held in place of one.
+Json listJson(const Q470Document& document, std::string_view group, std::string_view label,
+              std::span<const std::string_view> items, int index) {
+  return heldOr(document, group, label, itemJson(items, index));
+}
+
+int readList(const Json& values, std::string_view group, std::string_view label,
+             std::span<const std::string_view> items, const std::string& path,
+             Q470Document& document) {
+  if (readHeld(values, group, label, document)) return -1;
+  return requireItem(values, label, items, path);
+}
+
+Json printingJson(const Q470Document& document) {
+  const PrintSettings& settings = document.printing;
   Json printing = Json::object();
   for (const ListField& field : kPrintingLists) {
-    const int index = settings.*field.value;
-    const auto held = unlistedValue(unlisted, field.label, index);
-    printing[field.group][field.label] = held ? Json(*held) : itemJson(field.items, index);
+    printing[field.group][field.label] =
+        listJson(document, field.group, field.label, field.items, settings.*field.value);
   }
   Json& blackMark = printing[kBlackMarkGroup];
-  blackMark["Black Mark Length"] = settings.blackMarkLengthMm;
-  blackMark["Black Mark Width"] = settings.blackMarkWidthMm;
+  const auto distance = [&](std::string_view label, std::int32_t mm) {
+    blackMark[label] = heldOr(document, kBlackMarkGroup, label, mm);
+  };
+  distance("Black Mark Length", settings.blackMarkLengthMm);
+  distance("Black Mark Width", settings.blackMarkWidthMm);
   for (const TextNumberField& field : kBlackMarkTexts) {
-    blackMark[field.label] = leadingInteger(settings.*field.text);
+    distance(field.label, leadingInteger(settings.*field.text));
   }
   for (const SwitchField& field : kSwitches) {
-    printing[kSwitchGroup][field.label] = settings.customSwitches[field.position];
+    printing[kSwitchGroup][field.label] =
+        heldOr(document, kSwitchGroup, field.label, settings.customSwitches[field.position]);
   }
   return printing;
 }
 
 // Values the document does not carry (data bits, stop bits, Auto Cut mode, the other custom
-// switches) keep those of `settings`.
-PrintSettings printingFromJson(const Json& printing, const std::string& path,
-                               PrintSettings settings, UnlistedValues& unlisted) {
-  unlisted.clear();
+// switches) keep those of the document it started from.
+void readPrinting(const Json& printing, const std::string& path, Q470Document& document) {
+  PrintSettings& settings = document.printing;
   for (const ListField& field : kPrintingLists) {
     if (!field.written) continue;
-    const std::string group = fieldPath(path, field.group);
     const Json& values = requireObject(printing, field.group, path);
-    const auto number = values.find(field.label);
-    if (number != values.end() && number->is_number_unsigned() && *number <= 0xFF) {
-      // A value no item stands for, as read from a printer: written back as it is.
-      unlisted[std::string(field.label)] = {number->get<std::uint8_t>(), -1};
-      settings.*field.value = -1;
-      continue;
-    }
-    settings.*field.value = requireItem(values, field.label, field.items, group);
+    settings.*field.value = readList(values, field.group, field.label, field.items,
+                                     fieldPath(path, field.group), document);
   }
   const std::string group = fieldPath(path, kBlackMarkGroup);
   const Json& blackMark = requireObject(printing, kBlackMarkGroup, path);
-  settings.blackMarkLengthMm = requireInt(blackMark, "Black Mark Length", group);
-  settings.blackMarkWidthMm = requireInt(blackMark, "Black Mark Width", group);
+  // A distance held in eighths shows the whole millimetres toward zero, as a read shows it.
+  const auto distance = [&](std::string_view label) {
+    if (readHeld(blackMark, kBlackMarkGroup, label, document)) {
+      return static_cast<std::int32_t>(blackMark[label].get<double>());
+    }
+    return requireInt(blackMark, label, group);
+  };
+  settings.blackMarkLengthMm = distance("Black Mark Length");
+  settings.blackMarkWidthMm = distance("Black Mark Width");
   for (const TextNumberField& field : kBlackMarkTexts) {
-    settings.*field.text = std::to_string(requireInt(blackMark, field.label, group));
+    settings.*field.text = std::to_string(distance(field.label));
   }
   const Json& switches = requireObject(printing, kSwitchGroup, path);
   for (const SwitchField& field : kSwitches) {
     const bool old = !switches.contains(field.label) && switches.contains(field.oldKey);
+    if (!old && readHeld(switches, kSwitchGroup, field.label, document)) {
+      settings.customSwitches[field.position] = false;
+      continue;
+    }
     settings.customSwitches[field.position] =
         requireBool(switches, old ? field.oldKey : field.label, fieldPath(path, kSwitchGroup));
   }
-  return settings;
 }
 
 constexpr std::string_view kLocalPortKey = "Local Port";
 
 // The Ethernet group also shows the local port, between the mask and the MAC address.
-void addIpJson(const IpInterfaceSettings& ip, Json& group,
-               std::optional<std::int32_t> localPort = std::nullopt) {
-  group["DHCP mode"] = itemJson(kDhcpModeItems, ip.dhcpMode);
+void addIpJson(const Q470Document& document, std::string_view name, const IpInterfaceSettings& ip,
+               Json& group, std::optional<std::int32_t> localPort = std::nullopt) {
+  group["DHCP mode"] = listJson(document, name, "DHCP mode", kDhcpModeItems, ip.dhcpMode);
   group["IP Address"] = addressText(ip.address);
   group["Gateway IP"] = addressText(ip.gateway);
   group["Subnet Mask"] = addressText(ip.subnetMask);
@@ -162,29 +267,41 @@ void readLocalPort(const Json& group, const std::string& path, std::int32_t& loc
   localPort = port;
 }
 
-void readIp(const Json& group, const std::string& path, IpInterfaceSettings& ip) {
-  ip.dhcpMode = requireItem(group, "DHCP mode", kDhcpModeItems, path);
+void readIp(const Json& group, std::string_view name, const std::string& path,
+            IpInterfaceSettings& ip, Q470Document& document) {
+  ip.dhcpMode = readList(group, name, "DHCP mode", kDhcpModeItems, path, document);
   ip.address = requireAddress(group, "IP Address", path);
   ip.gateway = requireAddress(group, "Gateway IP", path);
   ip.subnetMask = requireAddress(group, "Subnet Mask", path);
 }
 
-Json networkJson(const NetworkSettings& settings, const NetworkGroups& groups) {
+Json networkJson(const Q470Document& document) {
+  const NetworkSettings& settings = document.network;
+  const NetworkGroups& groups = document.networkGroups;
   Json network = Json::object();
-  if (groups.ethernet) addIpJson(settings.ethernet, network[kEthernetGroup], settings.localPort);
+  if (groups.ethernet) {
+    addIpJson(document, kEthernetGroup, settings.ethernet, network[kEthernetGroup],
+              settings.localPort);
+  }
   if (groups.wifi) {
     Json& wifi = network[kWifiGroup];
-    wifi["Mode"] = itemJson(kWifiModeItems, settings.wifi.mode);
-    wifi["SSID"] = settings.wifi.ssid;
-    wifi["Password"] = settings.wifi.password;
-    wifi["Security protocol"] = itemJson(kSecurityProtocolItems, settings.wifi.securityProtocol);
-    wifi["Encrytion"] = itemJson(kEncryptionItems, settings.wifi.encryption);
-    addIpJson(settings.wifi.ip, wifi);
+    const auto list = [&](std::string_view label, std::span<const std::string_view> items,
+                          int index) {
+      wifi[label] = listJson(document, kWifiGroup, label, items, index);
+    };
+    list("Mode", kWifiModeItems, settings.wifi.mode);
+    wifi["SSID"] = heldOr(document, kWifiGroup, "SSID", settings.wifi.ssid);
+    wifi["Password"] = heldOr(document, kWifiGroup, "Password", settings.wifi.password);
+    list("Security protocol", kSecurityProtocolItems, settings.wifi.securityProtocol);
+    list("Encrytion", kEncryptionItems, settings.wifi.encryption);
+    addIpJson(document, kWifiGroup, settings.wifi.ip, wifi);
   }
   if (groups.bluetooth) {
     Json& bluetooth = network[kBluetoothGroup];
-    bluetooth["Device name"] = settings.bluetooth.deviceName;
-    bluetooth["PIN-Code"] = settings.bluetooth.pinCode;
+    bluetooth["Device name"] =
+        heldOr(document, kBluetoothGroup, "Device name", settings.bluetooth.deviceName);
+    bluetooth["PIN-Code"] =
+        heldOr(document, kBluetoothGroup, "PIN-Code", settings.bluetooth.pinCode);
     bluetooth["Device Address"] = settings.bluetooth.address;
   }
   return network;
@@ -197,27 +314,30 @@ void readNetwork(const Json& network, const std::string& path, Q470Document& doc
   groups.ethernet = network.contains(kEthernetGroup);
   if (groups.ethernet) {
     const Json& ethernet = requireObject(network, kEthernetGroup, path);
-    readIp(ethernet, fieldPath(path, kEthernetGroup), settings.ethernet);
+    readIp(ethernet, kEthernetGroup, fieldPath(path, kEthernetGroup), settings.ethernet, document);
     readLocalPort(ethernet, fieldPath(path, kEthernetGroup), settings.localPort);
   }
   groups.wifi = network.contains(kWifiGroup);
   if (groups.wifi) {
     const std::string group = fieldPath(path, kWifiGroup);
     const Json& wifi = requireObject(network, kWifiGroup, path);
-    settings.wifi.mode = requireItem(wifi, "Mode", kWifiModeItems, group);
-    settings.wifi.ssid = requireText(wifi, "SSID", group);
-    settings.wifi.password = requireText(wifi, "Password", group);
-    settings.wifi.securityProtocol =
-        requireItem(wifi, "Security protocol", kSecurityProtocolItems, group);
-    settings.wifi.encryption = requireItem(wifi, "Encrytion", kEncryptionItems, group);
-    readIp(wifi, group, settings.wifi.ip);
+    const auto list = [&](std::string_view label, std::span<const std::string_view> items) {
+      return readList(wifi, kWifiGroup, label, items, group, document);
+    };
+    settings.wifi.mode = list("Mode", kWifiModeItems);
+    settings.wifi.ssid = readText(wifi, kWifiGroup, "SSID", group, document);
+    settings.wifi.password = readText(wifi, kWifiGroup, "Password", group, document);
+    settings.wifi.securityProtocol = list("Security protocol", kSecurityProtocolItems);
+    settings.wifi.encryption = list("Encrytion", kEncryptionItems);
+    readIp(wifi, kWifiGroup, group, settings.wifi.ip, document);
   }
   groups.bluetooth = network.contains(kBluetoothGroup);
   if (groups.bluetooth) {
     const std::string group = fieldPath(path, kBluetoothGroup);
     const Json& bluetooth = requireObject(network, kBluetoothGroup, path);
-    settings.bluetooth.deviceName = requireText(bluetooth, "Device name", group);
-    settings.bluetooth.pinCode = requireText(bluetooth, "PIN-Code", group);
+    settings.bluetooth.deviceName =
+        readText(bluetooth, kBluetoothGroup, "Device name", group, document);
+    settings.bluetooth.pinCode = readText(bluetooth, kBluetoothGroup, "PIN-Code", group, document);
   }
 }
 
@@ -235,16 +355,17 @@ Json q470DocumentJson(const Q470Document& document) {
   Json json = Json::object();
   json["family"] = "q470";
   json["identity"] = q470IdentityJson(document.identity);
-  json["printing"] = printingJson(document.printing, document.unlisted);
-  json["network"] = networkJson(document.network, document.networkGroups);
+  json["printing"] = printingJson(document);
+  json["network"] = networkJson(document);
   return json;
 }
 
 Q470Document q470DocumentFromJson(const Json& json, const Q470Document& base) {
   Q470Document document = base;
-  document.printing = printingFromJson(requireObject(json, "printing", ""), "printing",
-                                       base.printing, document.unlisted);
+  document.held.clear();
+  readPrinting(requireObject(json, "printing", ""), "printing", document);
   readNetwork(requireObject(json, "network", ""), "network", document);
+  noteWhatHeldValuesReplace(document);
   return document;
 }
 

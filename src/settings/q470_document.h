@@ -7,7 +7,7 @@
 #include "framed/codec/network_settings.h"
 #include "framed/codec/print_settings.h"
 #include "settings/json_fields.h"
-#include "settings/q470_unlisted.h"
+#include "settings/q470_held_bytes.h"
 
 namespace z3mq {
 
@@ -32,9 +32,10 @@ struct Q470Document {
   PrintSettings printing;
   NetworkSettings network;
   NetworkGroups networkGroups;
-  // Values the printer holds that no item of their list stands for: the document carries them
-  // as numbers in place of an item text.
-  UnlistedValues unlisted;
+  // Bytes the printer holds that the values above would not write back: the document carries
+  // them in place of the value (a number for a list byte no item stands for, a distance in
+  // eighths of a millimetre, the Paper Saving bytes in hexadecimal).
+  HeldValues held;
 };
 
 Json q470IdentityJson(const Q470PrinterIdentity& identity);
@@ -44,7 +45,7 @@ Json q470IdentityJson(const Q470PrinterIdentity& identity);
 Json q470DocumentJson(const Q470Document& document);
 
 // Reads a document that q470DocumentJson produced. Every list needs one of its items (or the
-// number of a value none of them stands for, which the client's write sends as it is), every
+// held bytes of a value none of them stands for, which the client's write sends as they are), every
 // written value its type; the identity and what the printer only reports (Auto Cut mode,
 // hardware addresses) are not read: they, and the network groups the document leaves out, keep
 // the values of `base`. Throws DocumentError naming the first bad field.

@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "framed/codec/print_setting_lists.h"
 #include "settings/document_error.h"
 #include "settings/q470_document.h"
 #include "settings/z3m_document.h"
@@ -20,18 +19,8 @@ bool reportedOnly(const std::string& key) {
   return std::find(kReportedOnly.begin(), kReportedOnly.end(), key) != kReportedOnly.end();
 }
 
-// The Black Mark distances travel only while Black Mark is on; "01 00" switches it off alone.
-bool inactiveIn(const Json& document, const std::vector<std::string>& path) {
-  if (path.size() != 3 || path[0] != "printing" || path[1] != kBlackMarkGroup ||
-      path[2] == kBlackMarkMode) {
-    return false;
-  }
-  const Json& mode = document["printing"][kBlackMarkGroup][kBlackMarkMode];
-  return mode == kBlackMarkModeItems[0];
-}
-
 void compareObjects(const Json& printer, const Json& document, std::vector<std::string>& path,
-                    SettingsComparison& comparison, const Json& whole) {
+                    SettingsComparison& comparison) {
   for (const auto& [key, printerValue] : printer.items()) {
     if (reportedOnly(key)) continue;
     path.push_back(key);
@@ -40,10 +29,9 @@ void compareObjects(const Json& printer, const Json& document, std::vector<std::
       throw DocumentError(settingPathKey(path) + ": missing; this printer has it");
     }
     if (printerValue.is_object()) {
-      compareObjects(printerValue, *found, path, comparison, whole);
+      compareObjects(printerValue, *found, path, comparison);
     } else if (printerValue != *found) {
-      auto& list = inactiveIn(whole, path) ? comparison.inactive : comparison.differences;
-      list.push_back({path, printerValue, *found});
+      comparison.differences.push_back({path, printerValue, *found});
     }
     path.pop_back();
   }
@@ -89,7 +77,7 @@ SettingsComparison compareSettings(const Json& printerDocument, const SettingsTo
     path.assign(1, key);
     const auto found = document.find(key);
     if (found == document.end()) throw DocumentError(key + ": missing");
-    compareObjects(group, *found, path, comparison, document);
+    compareObjects(group, *found, path, comparison);
   }
   return comparison;
 }

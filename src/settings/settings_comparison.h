@@ -17,11 +17,9 @@ struct SettingDifference {
 };
 
 struct SettingsComparison {
-  // Settings that a write changes.
+  // Settings that a write changes: every value the printer holds, those it does not act on in
+  // its current mode (Black Mark distances while Black Mark is off) included.
   std::vector<SettingDifference> differences;
-  // Settings the document holds but the printer does not act on (the Black Mark distances while
-  // the document switches Black Mark off): a write does not carry them, so they stay as they are.
-  std::vector<SettingDifference> inactive;
 };
 
 // The document as a write would carry it: every settable value, defaults where the document

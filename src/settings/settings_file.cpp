@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "settings/backups.h"
 #include "settings/document_error.h"
 #include "settings/document_keys.h"
 #include "settings/z3m_document.h"
@@ -113,6 +114,12 @@ SettingsToWrite settingsToWrite(const Json& document, const Q470Document& q470Ba
   SettingsToWrite settings;
   settings.family = documentFamily(document);
   refuseUnknownKeys(document, settings.family);
+  if (const auto identity = document.find("identity");
+      identity != document.end() && identity->is_object()) {
+    const auto serial = identity->find("serialNumber");
+    if (serial != identity->end() && serial->is_string()) settings.serialNumber = *serial;
+  }
+  settings.fromBackup = document.contains(kBackupKey);
   if (settings.family == PrinterFamily::Q470) {
     settings.q470 = q470DocumentFromJson(document, q470Base);
   } else {

@@ -47,6 +47,11 @@ PrinterFamily documentFamily(const Json& document);
 // A settings document checked for its family's fields, ready to be written.
 struct SettingsToWrite {
   PrinterFamily family = PrinterFamily::None;
+  // The serial number of the printer the document was read from; empty for a template, a
+  // document without an identity.
+  std::string serialNumber;
+  // A backup the client saved: every value came from the printer and goes back unchecked.
+  bool fromBackup = false;
   Q470Document q470;
   Z3mMenuToWrite z3m;
 };

@@ -1,7 +1,6 @@
 #include "settings/z3m_document.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "legacy/codec/menu_items.h"
@@ -30,13 +29,7 @@ Json fontJson(const std::optional<std::string>& version) {
 constexpr std::string_view kRawBytesKey = "Raw bytes";
 
 std::string hexText(const MenuBlock& block) {
-  std::string text;
-  for (const std::uint8_t byte : block) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%02X", byte);
-    text += (text.empty() ? "" : " ") + std::string(digits);
-  }
-  return text;
+  return hexBytesText(block);
 }
 
 // Nine bytes as hexText writes them.

@@ -46,8 +46,9 @@ void takeBlackMark(const PayloadReader& in, PrintSettings& s) {
   if (selectionIn(kBlackMarkModeItems, mode) < 0) return;
   s.blackMarkMode = mode;
   s.enableBlackMarkFields(mode != 0);
-  // "01 00" switches Black Mark off and carries no distances.
-  if (mode == 0) return;
+  // "01 00" switches Black Mark off and carries no distances; the full layout carries them
+  // whatever the mode.
+  if (in.u8(2) != 0x02) return;
   s.blackMarkLengthMm = dotsToMm(static_cast<std::int32_t>(in.le32(3)));
   s.blackMarkWidthMm = dotsToMm(static_cast<std::int32_t>(in.le32(8)));
   s.printAfterBlackMark = mmText(static_cast<std::int16_t>(in.le16(13)));

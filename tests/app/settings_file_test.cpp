@@ -417,8 +417,11 @@ TEST_F(SettingsFileTest, WriteBacksUpWhatThePrinterHeldAndStopsWhenItCannot) {
   EXPECT_EQ(z3mRawBlock(backup), held);
   EXPECT_NE(z3m.menu, held);
   const auto& lines = shell.window().log().lines();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const ColouredText& line) {
-    return line.text == "Backup of the printer's settings saved to backups/1.json\n";
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const ColouredText& line) {
+    return line.text.starts_with("Backup of the printer's settings (SN " +
+                                 readInformationResponse(z3m.informationResponse()).serialNumber +
+                                 ") saved to backups/1.json; to put them back: z3mq --device ") &&
+           line.text.ends_with(" write backups/1.json\n");
   }));
 }
 

@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     "printing.Black Mark.Black Mark Length (50 to 500 mm): Check the range 50 ~ "
                     "500mm",
-                    Sent::Nothing},
+                    Sent::ReadsOnly},
         FailureCase{
             "ShortPassword",
             PrinterFamily::Q470,
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
             3,
             "network.WIFI Info.Password (8 to 63 characters): Please check the number of "
             "characters in the Password",
-            Sent::Nothing},
+            Sent::ReadsOnly},
         FailureCase{"TextTheCodePageCannotHold",
                     PrinterFamily::Q470,
                     nullptr,

@@ -147,6 +147,7 @@ struct EndCase {
   bool ctrlC;                        // pressed once the last write request has arrived
   int status;
   const char* error;
+  bool kept = false;  // read back after the write stopped, the printer holds what it held
   friend void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -155,7 +156,8 @@ class PrinterEndsTheCommand : public ClientTest,
 
 // The end is named at once (the answers' time-out is longer than any test waits), with its own
 // exit code and never with the other family's hint; a write that sent anything says what, and
-// how to put the backup back, in text and JSON alike.
+// how to put the backup back onto this printer's node, in text and JSON alike, unless the
+// printer, read back, kept what it held.
 TEST_P(PrinterEndsTheCommand, NamesTheStepAndWhatAWriteLeftBehind) {
   const auto& [c, json] = GetParam();
   const std::vector<std::string> printer{
@@ -189,16 +191,25 @@ TEST_P(PrinterEndsTheCommand, NamesTheStepAndWhatAWriteLeftBehind) {
   if (c.command.front() != "write") return;
   const std::vector<fs::path> backups{fs::directory_iterator(file("state/z3mq/backups")), {}};
   ASSERT_EQ(backups.size(), 1U);
-  const std::string restore = "z3mq write " + backups[0].string();
+  const std::string restore = "z3mq --device " + sim.firstLine() + " write " + backups[0].string();
   if (json) {
     const Json report = Json::parse(result.out);
     EXPECT_EQ(report["exitCode"], c.status);
     EXPECT_EQ(report["backup"], backups[0].string());
-    EXPECT_EQ(report["restore"], restore);
+    EXPECT_EQ(report["changed"], !c.kept) << report;
+    EXPECT_EQ(report.contains("restore") ? report["restore"] : Json(),
+              c.kept ? Json() : Json(restore));
     EXPECT_FALSE(report["sent"].empty()) << report;
     return;
   }
   EXPECT_NE(result.out.find("sent before the write stopped: "), std::string::npos) << result.out;
+  if (c.kept) {
+    EXPECT_NE(result.out.find("read back: the printer still holds its previous settings"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("to put them back"), std::string::npos) << result.out;
+    return;
+  }
   EXPECT_NE(result.out.find("to put them back: " + restore), std::string::npos) << result.out;
 }
 
@@ -238,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"write", "--force"},
                     false,
                     1,
-                    "Failed to write!!"},
+                    "Failed to write!!",
+                    true},
             EndCase{"CtrlCWhileAwaitingAcknowledgements",
                     PrinterFamily::Q470,
                     "V1.00 USS",

@@ -324,6 +324,74 @@ TEST_F(SafeSettingsTest, ABackupRestoresThePreviousSettings) {
   EXPECT_EQ(backups().size(), 2U);
 }
 
+// A printer may hold what the window's checks refuse to take from a person: an edited copy of its
+// own read goes, checked only where it was edited, and a backup goes back whole.
+TEST_F(SafeSettingsTest, ValuesThePrinterHeldAreNeverRefused) {
+  SimOptions options = simOptions(PrinterFamily::Q470, "V1.00 USEB");
+  PrintSettings& printing = options.q470.printSettings;
+  printing.blackMarkMode = 1;
+  printing.blackMarkLengthMm = 600;
+  printing.bmValue = "10";
+  options.q470.network.bluetooth.deviceName = std::string(25, 'K');
+  options.q470.network.bluetooth.pinCode = "12";
+  ServedPrinter printer(options);
+  const Json original = readDocument(printer, PrinterFamily::Q470);
+
+  Json edited = original;
+  edited["printing"]["Serial Settings"]["Baudrate"] = "9600";
+  edited["printing"]["Black Mark"]["Black Mark Mode"] = "Disable";
+  const ClientResult write =
+      client(printer, PrinterFamily::Q470, {"--json", "write", writeFile("s.json", edited.dump())});
+  ASSERT_EQ(write.status, 0) << write.err;
+
+  Json typed = edited;
+  typed["network"]["Bluetooth Info"]["PIN-Code"] = "123";
+  const ClientResult refused =
+      client(printer, PrinterFamily::Q470, {"write", writeFile("t.json", typed.dump())});
+  EXPECT_EQ(refused.status, 3) << refused.err;
+  EXPECT_NE(refused.err.find("Please check the number of characters in the PIN code"),
+            std::string::npos)
+      << refused.err;
+
+  const ClientResult restore =
+      client(printer, PrinterFamily::Q470, {"write", Json::parse(write.out)["backup"]});
+  ASSERT_EQ(restore.status, 0) << restore.err;
+  EXPECT_EQ(readDocument(printer, PrinterFamily::Q470), original);
+}
+
+// A document read from one printer goes to that printer only, unless told; a template (read
+// without the identity) goes to any.
+TEST_F(SafeSettingsTest, ADocumentOfAnotherPrinterIsRefusedBeforeAnyByteIsWritten) {
+  SimOptions first = simOptions(PrinterFamily::Q470);
+  first.q470.identity.serialNumber = "Q470FIRST";
+  SimOptions second = first;
+  second.q470.identity.serialNumber = "Q470SECOND";
+  second.q470.printSettings.baudRate = 1;
+  ServedPrinter one(first);
+  ServedPrinter other(second);
+  const std::string document =
+      writeFile("first.json", readDocument(one, PrinterFamily::Q470).dump());
+
+  const ClientResult refused = client(other, PrinterFamily::Q470, {"write", document});
+  EXPECT_EQ(refused.status, 2) << refused.err;
+  EXPECT_NE(refused.err.find("SN Q470FIRST"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("SN Q470SECOND"), std::string::npos) << refused.err;
+  other.inspect([](const SimulatedPrinter& sim) { EXPECT_FALSE(anyWrite(sim)); });
+
+  const ClientResult copied =
+      client(other, PrinterFamily::Q470, {"write", "--to-other-printer", document});
+  EXPECT_EQ(copied.status, 0) << copied.err;
+  other.inspect([](const SimulatedPrinter& sim) { EXPECT_TRUE(anyWrite(sim)); });
+
+  const ClientResult read =
+      client(one, PrinterFamily::Q470, {"read", "--template", "-o", file("template.json")});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_FALSE(Json::parse(std::ifstream(file("template.json"))).contains("identity"));
+  const ClientResult templated =
+      client(other, PrinterFamily::Q470, {"write", "--force", file("template.json")});
+  EXPECT_EQ(templated.status, 0) << templated.err;
+}
+
 // A backup restores every bit: a code page the menu list lacks and the bits no control covers
 // included. A plain document keeps the printer's uncovered bits.
 TEST_F(SafeSettingsTest, AZ3MBackupRestoresEveryBitOfTheMenu) {

@@ -113,7 +113,7 @@ TEST(Q470Document, ValuesOutsideTheListsRoundTripToTheWire) {
 
   const Q470Document written = settingsToWrite(json).q470;
   std::vector<FramedRequest> requests = printSettingsWriteRequests(written.printing).requests;
-  applyUnlistedValues(written.unlisted, written.printing, requests);
+  applyHeldBytes(written, requests);
   const auto payload = [&](FramedCode code) {
     const auto found = std::find_if(requests.begin(), requests.end(),
                                     [&](const FramedRequest& r) { return r.code == code; });
@@ -134,7 +134,7 @@ TEST(Q470Document, ValuesOutsideTheListsRoundTripToTheWire) {
   Q470Document changed = written;
   changed.printing.baudRate = 1;
   std::vector<FramedRequest> edited = printSettingsWriteRequests(changed.printing).requests;
-  applyUnlistedValues(changed.unlisted, changed.printing, edited);
+  applyHeldBytes(changed, edited);
   EXPECT_NE(std::find(edited.begin(), edited.end(), FramedRequest{FramedCode::WriteBaudRate, {1}}),
             edited.end());
   EXPECT_EQ(q470DocumentJson(changed)["printing"]["Serial Settings"]["Baudrate"], "9600");
@@ -372,9 +372,9 @@ TEST(SettingsFamily, ADocumentForTheOtherFamilyIsRefused) {
   }
 }
 
-// The Black Mark distances travel only while Black Mark is on: with it off they neither count as
-// a change nor go unmentioned. Black Mark Mode itself always counts.
-TEST(SettingsComparison, BlackMarkDistancesCountOnlyWhileBlackMarkIsOn) {
+// A printer keeps its Black Mark distances with Black Mark off, and a write puts them back: they
+// count as changes whatever the mode. Black Mark Mode itself always counts.
+TEST(SettingsComparison, BlackMarkDistancesCountWhateverTheMode) {
   Q470Document printer;
   printer.networkGroups = {true, false, false};
   const Json held = q470DocumentJson(printer);
@@ -382,20 +382,18 @@ TEST(SettingsComparison, BlackMarkDistancesCountOnlyWhileBlackMarkIsOn) {
   wanted["printing"]["Black Mark"]["Black Mark Length"] = 350;
 
   const SettingsComparison off = compareSettings(held, settingsToWrite(wanted));
-  EXPECT_TRUE(off.differences.empty());
-  ASSERT_EQ(off.inactive.size(), 1U);
-  EXPECT_EQ(differenceText(off.inactive[0]),
+  ASSERT_EQ(off.differences.size(), 1U);
+  EXPECT_EQ(differenceText(off.differences[0]),
             "Printing / Black Mark / Black Mark Length: 300 → 350");
 
   wanted["printing"]["Black Mark"]["Black Mark Mode"] = "Enable";
   const SettingsComparison on = compareSettings(held, settingsToWrite(wanted));
   EXPECT_EQ(on.differences.size(), 2U);
-  EXPECT_TRUE(on.inactive.empty());
 
   // Switching it off is a change of its own.
   const SettingsComparison switchedOff =
       compareSettings(q470DocumentJson(settingsToWrite(wanted).q470), settingsToWrite(held));
-  ASSERT_EQ(switchedOff.differences.size(), 1U);
+  ASSERT_EQ(switchedOff.differences.size(), 2U);
   EXPECT_EQ(differenceText(switchedOff.differences[0]),
             "Printing / Black Mark / Black Mark Mode: Enable → Disable");
 }

@@ -122,6 +122,10 @@ printers:
       description: Path of the backup saved on the host before the write.
       type: str
       returned: when written with I(backup)
+    restore:
+      description: The command that puts the backup back onto this printer (its device node).
+      type: str
+      returned: when a write with I(backup) sent something and did not end verified
     exit_code:
       description: The client's exit code for this printer (0 when all went well).
       type: int
@@ -188,6 +192,9 @@ def printer_of(entry, check_mode):
         printer["changes"] = changes_of(result.get("changes", []))
         if "backup" in result:
             printer["backup"] = result["backup"]
+        if "restore" in result:
+            # The command names the device node; the backup, the serial number it belongs to.
+            printer["restore"] = result["restore"]
     if code != 0:
         printer["error"] = entry.get("error", "")
     return printer
@@ -259,7 +266,12 @@ def main():
         result["diff"] = [diff_of(p["device"], p["changes"]) for p in printers if p["changed"]]
     failed = [p for p in printers if "error" in p]
     if failed:
-        result["msg"] = "; ".join("%s: %s" % (p["device"], p["error"]) for p in failed)
+        result["msg"] = "; ".join(
+            "%s (SN %s): %s%s"
+            % (p["device"], p.get("serial_number", "?"), p["error"],
+               "; to put its previous settings back: " + p["restore"] if "restore" in p else "")
+            for p in failed
+        )
         module.fail_json(**result)
     module.exit_json(**result)
 

@@ -34,14 +34,21 @@ BlackMarkValues blackMarkValuesOf(const PrintSettings& settings) {
           leadingInteger(settings.bmValue)};
 }
 
-std::optional<FieldCheckFailure> blackMarkFieldFailure(const PrintSettings& settings) {
-  if (settings.blackMarkMode == 0) return std::nullopt;
+std::vector<FieldCheckFailure> blackMarkFieldFailures(const PrintSettings& settings) {
+  std::vector<FieldCheckFailure> failures;
+  if (settings.blackMarkMode == 0) return failures;
   const BlackMarkValues values = blackMarkValuesOf(settings);
   for (const RangeCheck& check : kChecks) {
     const std::int32_t value = values.*check.value;
-    if (value < check.failure.low || value > check.failure.high) return check.failure;
+    if (value < check.failure.low || value > check.failure.high) failures.push_back(check.failure);
   }
-  return std::nullopt;
+  return failures;
+}
+
+std::optional<FieldCheckFailure> blackMarkFieldFailure(const PrintSettings& settings) {
+  const std::vector<FieldCheckFailure> failures = blackMarkFieldFailures(settings);
+  if (failures.empty()) return std::nullopt;
+  return failures.front();
 }
 
 std::optional<std::string_view> blackMarkCheckFailure(const PrintSettings& settings) {

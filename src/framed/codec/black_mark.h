@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "framed/codec/field_check.h"
 #include "framed/codec/print_settings.h"
@@ -35,6 +36,8 @@ BlackMarkValues blackMarkValuesOf(const PrintSettings& settings);
 // Checked before writing, and only when Black Mark Mode is not index 0: the first value out of
 // its range, or nullopt when all pass.
 std::optional<FieldCheckFailure> blackMarkFieldFailure(const PrintSettings& settings);
+// Every value out of its range, in the order of the checks.
+std::vector<FieldCheckFailure> blackMarkFieldFailures(const PrintSettings& settings);
 // The same, as the window's message alone.
 std::optional<std::string_view> blackMarkCheckFailure(const PrintSettings& settings);
 

@@ -45,11 +45,18 @@ constexpr std::array kDeviceNameCheckOrder{kDeviceName, kPinCode, kSsid, kPasswo
 
 }  // namespace
 
-std::optional<FieldCheckFailure> firstNetworkLengthFieldFailure(const NetworkSettings& settings) {
+std::vector<FieldCheckFailure> networkLengthFieldFailures(const NetworkSettings& settings) {
+  std::vector<FieldCheckFailure> failures;
   for (const LengthCheck& check : kWriteOrder) {
-    if (check.fails(settings)) return check.failure;
+    if (check.fails(settings)) failures.push_back(check.failure);
   }
-  return std::nullopt;
+  return failures;
+}
+
+std::optional<FieldCheckFailure> firstNetworkLengthFieldFailure(const NetworkSettings& settings) {
+  const std::vector<FieldCheckFailure> failures = networkLengthFieldFailures(settings);
+  if (failures.empty()) return std::nullopt;
+  return failures.front();
 }
 
 std::optional<std::string_view> firstNetworkLengthFailure(const NetworkSettings& settings) {

@@ -19,6 +19,8 @@ namespace z3mq {
 std::optional<std::string_view> firstNetworkLengthFailure(const NetworkSettings& settings);
 // The same, with the field and its range.
 std::optional<FieldCheckFailure> firstNetworkLengthFieldFailure(const NetworkSettings& settings);
+// Every failing check, in that order.
+std::vector<FieldCheckFailure> networkLengthFieldFailures(const NetworkSettings& settings);
 
 // The page's check after every change of the device name: the messages of every failing
 // check, in the order device name, PIN code, SSID, password.

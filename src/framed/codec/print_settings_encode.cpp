@@ -35,6 +35,12 @@ FramedRequest paperSavingRequest(int mode) {
 
 FramedRequest blackMarkRequest(const PrintSettings& settings) {
   if (settings.blackMarkMode == 0) return {FramedCode::WriteBlackMark, {0x01, 0x00}};
+  return blackMarkLayout(settings);
+}
+
+}  // namespace
+
+FramedRequest blackMarkLayout(const PrintSettings& settings) {
   const BlackMarkValues values = blackMarkValuesOf(settings);
   std::vector<std::uint8_t> payload{0x01, lowByte(settings.blackMarkMode), 0x02};
   appendLe32(payload, mmToDots(values.lengthMm));
@@ -48,6 +54,8 @@ FramedRequest blackMarkRequest(const PrintSettings& settings) {
   payload.push_back(lowByte(values.level));
   return {FramedCode::WriteBlackMark, std::move(payload)};
 }
+
+namespace {
 
 // Numbered (number, 0x01, value); the numbering differs from the read answer's.
 FramedRequest settingItemsRequest(const PrintSettings& settings) {

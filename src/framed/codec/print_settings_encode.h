@@ -18,4 +18,9 @@ struct PrintSettingsWrite {
 // Callers run blackMarkCheckFailure() first and send nothing when it fails.
 PrintSettingsWrite printSettingsWriteRequests(const PrintSettings& settings);
 
+// WriteBlackMark's 20-byte layout, mode and distances, whatever the mode: the window sends it
+// only while Black Mark is on; the client also sends it to put back the distances a printer
+// keeps while Black Mark is off.
+FramedRequest blackMarkLayout(const PrintSettings& settings);
+
 }  // namespace z3mq
