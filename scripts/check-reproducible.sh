@@ -26,6 +26,9 @@ for tree in "${trees[@]}"; do
   rm -rf "$tree"
   mkdir -p "$tree"
   git archive HEAD | tar -x -C "$tree"
+  # git archive gives every file the commit's time; a checkout gives the time it was made, so the
+  # second tree's files get a time of their own, which must not show either.
+  [ "$tree" = "${trees[0]}" ] || find "$tree" -exec touch -h -d "@$((SOURCE_DATE_EPOCH + 86400))" {} +
   (
     cd "$tree"
     nice scripts/package.sh >"$tree.package.log" 2>&1 ||
