@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Signs the Windows release with a throwaway code-signing certificate (made here, no timestamp
 # server) and checks every signature against that certificate: z3mq.exe, z3mq-setting-tool.exe,
-# the installer and the uninstaller packed inside it. Reuses the windows build tree of
-# scripts/test-windows.sh, and leaves it unsigned again.
+# the installer and the uninstaller packed inside it; and that each carries our version
+# information. Reuses the windows build tree of scripts/test-windows.sh, and leaves it unsigned
+# again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(z3mq VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -35,6 +36,11 @@ for file in "$dist/z3mq.exe" "$dist/z3mq-setting-tool.exe" "$dist/z3mq-$version-
     echo "NOT SIGNED: $file" >&2
     status=1
   fi
+  # The version resource's texts are UTF-16.
+  strings=$(wrestool -x --raw -t 16 "$file" | strings -e l)
+  for text in "CompanyName" "z3mq maintainers" "ProductVersion" "$version"; do
+    grep -qxF "$text" <<<"$strings" || { echo "no '$text' in the version of $file" >&2; status=1; }
+  done
 done
 (cd "$dist" && sha256sum --check --quiet SHA256SUMS) || status=1
 exit "$status"
