@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
+scripts/deps.sh windows
 version=$(sed -n 's/^project(z3mq VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
 export SOURCE_DATE_EPOCH
@@ -27,8 +28,10 @@ for tree in "${trees[@]}"; do
   mkdir -p "$tree"
   git archive HEAD | tar -x -C "$tree"
   # git archive gives every file the commit's time; a checkout gives the time it was made, so the
-  # second tree's files get a time of their own, which must not show either.
-  [ "$tree" = "${trees[0]}" ] || find "$tree" -exec touch -h -d "@$((SOURCE_DATE_EPOCH + 86400))" {} +
+  # second tree's files get a time of their own (in the past: build tools take a file from the
+  # future for one always out of date), which must not show either.
+  [ "$tree" = "${trees[0]}" ] ||
+    find "$tree" -exec touch -h -d "@$((SOURCE_DATE_EPOCH - 86400))" {} +
   (
     cd "$tree"
     nice scripts/package.sh >"$tree.package.log" 2>&1 ||
@@ -48,8 +51,12 @@ for artifact in "${artifacts[@]}"; do
     differ=1
     report="$work/$(basename "$artifact").diffoscope.txt"
     echo "DIFFERENT: $artifact (diffoscope: $report)"
-    diffoscope --text "$report" --max-report-size 2000000 "$one" "$other" >/dev/null || true
-    head -n 40 "$report"
+    if command -v diffoscope >/dev/null; then
+      diffoscope --text "$report" --max-report-size 2000000 "$one" "$other" >/dev/null || true
+      head -n 40 "$report"
+    else
+      echo "(install diffoscope to see where)"
+    fi
   fi
 done
 echo "reproducibility check took $((SECONDS - start)) s"
