@@ -9,13 +9,14 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   qt6-base-dev libgl-dev fonts-noto-cjk fonts-dejavu-extra
   clang libclang-rt-14-dev
-  libacl1-dev help2man lintian dpkg-dev
+  libacl1-dev help2man lintian dpkg-dev appstream desktop-file-utils
   ansible-core strace
 )
-# scripts/deps.sh windows: only what the Windows cross-build and its Wine tests add.
+# scripts/deps.sh windows: only what the Windows cross-build, its Wine tests and the signing
+# check add.
 if [ "${1:-}" = windows ]; then
   packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine fonts-noto-cjk nsis
-    icoutils imagemagick xvfb xauth)
+    icoutils imagemagick xvfb xauth osslsigncode openssl p7zip-full)
 fi
 
 # scripts/deps.sh usbvm: the real-driver rig of tests/usbvm. Debian's kernel is fetched and its

@@ -1,11 +1,20 @@
 ; The Windows installer: the client z3mq.exe, the window z3mq-setting-tool.exe with its Start-menu
 ; entry, and an uninstaller registered in Add/Remove Programs. The build passes
-;   VERSION, OUTFILE, ICON, CLI_EXE and GUI_EXE.
+;   VERSION, OUTFILE, ICON, CLI_EXE and GUI_EXE, and SIGN when the release is signed: a command
+;   that signs the file it is given in place.
 ; A 64-bit installer for 64-bit programs: its registry view and folders are the machine's own,
 ; and it runs where only 64-bit Windows (or Wine) is present.
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
+; Two builds of one commit give the same installer: no build-time file dates inside.
+SetDateSave off
+
+; The uninstaller is signed before it is packed, the installer once it is made.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"'
+  !finalize '"${SIGN}" "%1"'
+!endif
 
 !define PRODUCT "Z3M Q470 Setting Tool"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\z3mq"
@@ -18,6 +27,7 @@ InstallDir "$PROGRAMFILES64\z3mq"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 VIProductVersion "${VERSION}.0"
+VIAddVersionKey "CompanyName" "z3mq maintainers"
 VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "${PRODUCT} installer"
