@@ -325,6 +325,19 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "family: this document holds Q470 settings but says \"z3m\"",
                     Sent::Nothing},
+        // JSON readers keep one of the two silently: the one meant might not be it.
+        FailureCase{"KeyGivenTwice",
+                    PrinterFamily::Q470,
+                    nullptr,
+                    [] {
+                      std::string text = q470Document().dump(2);
+                      const std::size_t line = text.find("\"Print density\"");
+                      return text.insert(line, "\"Print density\": \"Level8 [120%]\", ");
+                    },
+                    {"write"},
+                    2,
+                    "the key \"Print density\" is given twice in printing.Printing system",
+                    Sent::Nothing},
         FailureCase{"MisspeltKey",
                     PrinterFamily::Q470,
                     nullptr,
