@@ -18,6 +18,7 @@
 #include "cli/error_report.h"
 #include "cli/every_printer.h"
 #include "cli/monitor_command.h"
+#include "cli/output_fallback.h"
 #include "cli/printer_recording.h"
 #include "cli/printer_runner.h"
 #include "cli/report_output.h"
@@ -69,9 +70,10 @@ int listPrinters(bool json) {
                      {"family", familyKey(printer.model->family)},
                      {"link", linkKey(printer.model->linkKind)}};
     if (!json) {
-      std::printf("%s  %04X:%04X  %s  %s\n", printer.nodePath.c_str(), printer.vendorId,
-                  printer.productId, std::string(familyKey(printer.model->family)).c_str(),
-                  std::string(linkKey(printer.model->linkKind)).c_str());
+      char ids[16];
+      std::snprintf(ids, sizeof ids, "%04X:%04X", printer.vendorId, printer.productId);
+      std::cout << printer.nodePath << "  " << ids << "  " << familyKey(printer.model->family)
+                << "  " << linkKey(printer.model->linkKind) << '\n';
     }
     list.push_back(entry);
   }
@@ -91,10 +93,27 @@ std::optional<PrinterTarget> chosenTarget(const Options& options) {
   return deviceTarget(options.device, family, link);
 }
 
-// Puts the trace in place once the command is done; a trace that could not be written fails a
-// command that otherwise succeeded.
+// A file or the output failed after the command ended with `status`: the failure's exit code
+// stands, and the command's own is still told.
+int failedAfter(int status, ExitCode failure) {
+  if (status != 0 && status != exitStatus(failure)) {
+    std::cerr << "z3mq: the command itself ended with exit code " << status << std::endl;
+  }
+  return exitStatus(failure);
+}
+
+// Puts the trace in place once the command is done. A trace that could not be written ends the
+// command with its error; the command's own report is out by then, so the failure goes to
+// standard error only (with --json, standard output stays one document), and so does the exit
+// code the command had.
 int finishTrace(const std::unique_ptr<Trace>& trace, int status) {
-  if (trace) trace->finish();
+  if (!trace) return status;
+  try {
+    trace->finish();
+  } catch (const CliError& error) {
+    reportError(error.what(), error.code(), "", false, std::cout, std::cerr);
+    return failedAfter(status, error.code());
+  }
   return status;
 }
 
@@ -334,13 +353,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> words = z3mq::utf8Arguments(argc, argv);
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
+  z3mq::OutputFallback output(stdout, stderr);
+  std::streambuf* const standardOutput = std::cout.rdbuf(&output);
   const int status = z3mq::run(static_cast<int>(arguments.size()), arguments.data());
-  // Output cut short (a full disk behind "> file", a closed pipe) must not pass for success.
   std::cout.flush();
-  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    const int error = errno;
-    std::cerr << "z3mq: cannot write the output (" << std::strerror(error) << ")" << std::endl;
-    return status != 0 ? status : static_cast<int>(z3mq::ExitCode::BadInput);
-  }
-  return status;
+  std::cout.rdbuf(standardOutput);
+  // Output cut short (a full disk behind "> file", a closed pipe) must not pass for success; what
+  // it held went to standard error.
+  return output.failure() ? z3mq::failedAfter(status, z3mq::ExitCode::BadInput) : status;
 }
