@@ -58,6 +58,39 @@ int exitStatus(ExitCode code) {
   return static_cast<int>(code);
 }
 
+constexpr char kExitCodeHelp[] =
+    "Exit status:\n"
+    "  0    success\n"
+    "  1    the printer did not answer in time, or refused\n"
+    "  2    usage, a settings document that cannot be used, or output or a file that cannot be\n"
+    "       written\n"
+    "  3    a settings check failed; nothing was sent\n"
+    "  4    no printer found, or it cannot be opened\n"
+    "  5    diff: the printer's settings differ from the document\n"
+    "  6    write: the printer did not keep a written setting\n"
+    "  7    write: written, but the settings could not be read back\n"
+    "  8    the printer went away during the command\n"
+    "  130  interrupted (Ctrl-C or SIGTERM) between two requests\n"
+    "With --all, the first printer's exit status that is not 0, by device path.\n";
+
+// A whole number of milliseconds from `minimum` up, refused in words a person reads (the stock
+// range check prints the largest double in full).
+CLI::Validator atLeast(int minimum) {
+  return CLI::Validator(
+      [minimum](const std::string& text) {
+        int value = 0;
+        if (!CLI::detail::lexical_cast(text, value)) {
+          return "\"" + text + "\" is not a whole number of milliseconds";
+        }
+        if (value < minimum) {
+          return std::to_string(value) + " is too small; give " + std::to_string(minimum) +
+                 " or more (milliseconds)";
+        }
+        return std::string();
+      },
+      "MS");
+}
+
 std::string_view linkKey(LinkKind kind) {
   return kind == LinkKind::ActualUsb ? "usb" : "cdc";
 }
@@ -189,6 +222,7 @@ int run(int argc, char** argv) {
   Options options;
   CLI::App app{"Configure Z3M and Q470 receipt printers attached by USB.", "z3mq"};
   app.set_version_flag("--version", Z3MQ_VERSION);
+  app.footer(kExitCodeHelp);
   app.require_subcommand(1);
   app.fallthrough();  // global options may also follow the command
   auto* device = app.add_option("--device", options.device,
@@ -201,10 +235,10 @@ int run(int argc, char** argv) {
       ->transform(CLI::IsMember({"cdc", "usb"}, CLI::ignore_case))
       ->needs(device);
   app.add_option("--timeout", options.timeoutMs, "milliseconds to wait for each answer (1 or more)")
-      ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+      ->check(atLeast(1))
       ->capture_default_str();
   app.add_option("--settle", options.settleMs, "milliseconds to wait after opening a printer")
-      ->check(CLI::NonNegativeNumber)
+      ->check(atLeast(0))
       ->capture_default_str();
   app.add_flag("--json", options.json, "print results as JSON");
   app.add_flag("--all", options.all,
