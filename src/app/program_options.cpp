@@ -66,6 +66,7 @@ std::variant<ProgramOptions, std::string> parseProgramOptions(
       .add_flag("--redact", options.redact,
                 "With --record: replace the Wi-Fi password and PIN code by '*'.")
       ->needs(recordOption);
+  parser.set_version_flag("--version", Z3MQ_VERSION);
   std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
                                 arguments.end());
   std::reverse(rest.begin(), rest.end());  // the parser takes them from the back
@@ -73,6 +74,9 @@ std::variant<ProgramOptions, std::string> parseProgramOptions(
     parser.parse(rest);
   } catch (const CLI::CallForHelp&) {
     std::fputs(parser.help().c_str(), stdout);
+    std::exit(0);
+  } catch (const CLI::CallForVersion&) {
+    std::fputs(Z3MQ_VERSION "\n", stdout);
     std::exit(0);
   } catch (const CLI::ParseError& error) {
     return std::string(error.what());

@@ -26,7 +26,7 @@ struct ProgramOptions {
 
 // --simulate MODEL or --simulate-if-absent MODEL, MODEL one of q470, q470-usb, z3m, z3m-usb;
 // --codepage NAME; --record FILE [--redact]. arguments[0] is the program. A usage error gives its
-// message; --help prints the usage and exits.
+// message; --help prints the usage and --version the version, and each exits.
 std::variant<ProgramOptions, std::string> parseProgramOptions(
     const std::vector<std::string>& arguments);
 

@@ -18,6 +18,7 @@
 #include "cli/error_report.h"
 #include "cli/every_printer.h"
 #include "cli/monitor_command.h"
+#include "cli/output_fallback.h"
 #include "cli/printer_recording.h"
 #include "cli/printer_runner.h"
 #include "cli/report_output.h"
@@ -58,6 +59,39 @@ int exitStatus(ExitCode code) {
   return static_cast<int>(code);
 }
 
+constexpr char kExitCodeHelp[] =
+    "Exit status:\n"
+    "  0    success\n"
+    "  1    the printer did not answer in time, or refused\n"
+    "  2    usage, a settings document that cannot be used, or output or a file that cannot be\n"
+    "       written\n"
+    "  3    a settings check failed; nothing was sent\n"
+    "  4    no printer found, or it cannot be opened\n"
+    "  5    diff: the printer's settings differ from the document\n"
+    "  6    write: the printer did not keep a written setting\n"
+    "  7    write: written, but the settings could not be read back\n"
+    "  8    the printer went away during the command\n"
+    "  130  interrupted (Ctrl-C or SIGTERM) between two requests\n"
+    "With --all, the first printer's exit status that is not 0, by device path.\n";
+
+// A whole number of milliseconds from `minimum` up, refused in words a person reads (the stock
+// range check prints the largest double in full).
+CLI::Validator atLeast(int minimum) {
+  return CLI::Validator(
+      [minimum](const std::string& text) {
+        int value = 0;
+        if (!CLI::detail::lexical_cast(text, value)) {
+          return "\"" + text + "\" is not a whole number of milliseconds";
+        }
+        if (value < minimum) {
+          return std::to_string(value) + " is too small; give " + std::to_string(minimum) +
+                 " or more (milliseconds)";
+        }
+        return std::string();
+      },
+      "MS");
+}
+
 std::string_view linkKey(LinkKind kind) {
   return kind == LinkKind::ActualUsb ? "usb" : "cdc";
 }
@@ -70,9 +104,10 @@ int listPrinters(bool json) {
                      {"family", familyKey(printer.model->family)},
                      {"link", linkKey(printer.model->linkKind)}};
     if (!json) {
-      std::printf("%s  %04X:%04X  %s  %s\n", printer.nodePath.c_str(), printer.vendorId,
-                  printer.productId, std::string(familyKey(printer.model->family)).c_str(),
-                  std::string(linkKey(printer.model->linkKind)).c_str());
+      char ids[16];
+      std::snprintf(ids, sizeof ids, "%04X:%04X", printer.vendorId, printer.productId);
+      std::cout << printer.nodePath << "  " << ids << "  " << familyKey(printer.model->family)
+                << "  " << linkKey(printer.model->linkKind) << '\n';
     }
     list.push_back(entry);
   }
@@ -92,10 +127,27 @@ std::optional<PrinterTarget> chosenTarget(const Options& options) {
   return deviceTarget(options.device, family, link);
 }
 
-// Puts the trace in place once the command is done; a trace that could not be written fails a
-// command that otherwise succeeded.
+// A file or the output failed after the command ended with `status`: the failure's exit code
+// stands, and the command's own is still told.
+int failedAfter(int status, ExitCode failure) {
+  if (status != 0 && status != exitStatus(failure)) {
+    std::cerr << "z3mq: the command itself ended with exit code " << status << std::endl;
+  }
+  return exitStatus(failure);
+}
+
+// Puts the trace in place once the command is done. A trace that could not be written ends the
+// command with its error; the command's own report is out by then, so the failure goes to
+// standard error only (with --json, standard output stays one document), and so does the exit
+// code the command had.
 int finishTrace(const std::unique_ptr<Trace>& trace, int status) {
-  if (trace) trace->finish();
+  if (!trace) return status;
+  try {
+    trace->finish();
+  } catch (const CliError& error) {
+    reportError(error.what(), error.code(), "", false, std::cout, std::cerr);
+    return failedAfter(status, error.code());
+  }
   return status;
 }
 
@@ -173,6 +225,7 @@ int run(int argc, char** argv) {
   Options options;
   CLI::App app{"Configure Z3M and Q470 receipt printers attached by USB.", "z3mq"};
   app.set_version_flag("--version", Z3MQ_VERSION);
+  app.footer(kExitCodeHelp);
   app.require_subcommand(1);
   app.fallthrough();  // global options may also follow the command
   auto* device = app.add_option("--device", options.device,
@@ -185,10 +238,10 @@ int run(int argc, char** argv) {
       ->transform(CLI::IsMember({"cdc", "usb"}, CLI::ignore_case))
       ->needs(device);
   app.add_option("--timeout", options.timeoutMs, "milliseconds to wait for each answer (1 or more)")
-      ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+      ->check(atLeast(1))
       ->capture_default_str();
   app.add_option("--settle", options.settleMs, "milliseconds to wait after opening a printer")
-      ->check(CLI::NonNegativeNumber)
+      ->check(atLeast(0))
       ->capture_default_str();
   app.add_flag("--json", options.json, "print results as JSON");
   app.add_flag("--all", options.all,
@@ -341,13 +394,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> words = z3mq::utf8Arguments(argc, argv);
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
+  z3mq::OutputFallback output(stdout, stderr);
+  std::streambuf* const standardOutput = std::cout.rdbuf(&output);
   const int status = z3mq::run(static_cast<int>(arguments.size()), arguments.data());
-  // Output cut short (a full disk behind "> file", a closed pipe) must not pass for success.
   std::cout.flush();
-  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    const int error = errno;
-    std::cerr << "z3mq: cannot write the output (" << std::strerror(error) << ")" << std::endl;
-    return status != 0 ? status : static_cast<int>(z3mq::ExitCode::BadInput);
-  }
-  return status;
+  std::cout.rdbuf(standardOutput);
+  // Output cut short (a full disk behind "> file", a closed pipe) must not pass for success; what
+  // it held went to standard error.
+  return output.failure() ? z3mq::failedAfter(status, z3mq::ExitCode::BadInput) : status;
 }

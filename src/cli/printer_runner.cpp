@@ -1,5 +1,6 @@
 #include "cli/printer_runner.h"
 
+#include <filesystem>
 #include <thread>
 
 #include "cli/printer_channel.h"
@@ -55,6 +56,14 @@ PrinterTarget deviceTarget(const std::string& path, std::optional<PrinterFamily>
   if (family) target.family = *family;
   target.familyGiven = family.has_value();
   if (linkKind) target.linkKind = *linkKind;
+  // A node that is not there is the first thing to say: no family would make it open.
+  std::error_code error;
+  if (target.family == PrinterFamily::None && std::filesystem::path(path).is_absolute() &&
+      !std::filesystem::exists(std::filesystem::path(path), error)) {
+    throw CliError(ExitCode::NoPrinter, "cannot open " + path +
+                                            ": No such file or directory (\"z3mq list\" shows "
+                                            "the printers attached)");
+  }
   if (target.family == PrinterFamily::None) {
     throw CliError(ExitCode::BadInput,
                    path +

@@ -8,6 +8,7 @@
 #include "settings/backups.h"
 #include "settings/document_error.h"
 #include "settings/document_keys.h"
+#include "settings/json_text.h"
 #include "settings/z3m_document.h"
 
 namespace z3mq {
@@ -56,10 +57,7 @@ Json parseSettingsFile(std::istream& file, const std::string& name) {
     throw DocumentError(name + ": too large for a settings document (more than " +
                         std::to_string(kLargestSettingsFile / 1024) + " KB)");
   }
-  Json document = Json::parse(text, nullptr, false);
-  if (document.is_discarded()) {
-    throw DocumentError(name + ": not a JSON document");
-  }
+  Json document = parseJsonText(text, name);
   if (!document.is_object()) {
     throw DocumentError(name + ": expected a settings object from \"z3mq read\"");
   }

@@ -82,6 +82,25 @@ std::string legacyRequestOfName(std::string& name) {
   return {};
 }
 
+// One of a few named values, in any case; anything else is refused by listing the names (the
+// stock transformer prints its whole table).
+template <typename Value>
+CLI::Validator choice(std::vector<std::pair<std::string, Value>> names) {
+  return CLI::Validator(
+      [names](std::string& text) {
+        std::string wanted;
+        for (const auto& [name, value] : names) {
+          if (CLI::detail::to_lower(text) == name) {
+            text = std::to_string(static_cast<int>(value));
+            return std::string();
+          }
+          wanted += (wanted.empty() ? "" : " or ") + name;
+        }
+        return "\"" + text + "\" is none of " + wanted;
+      },
+      "");
+}
+
 // The faults that only one family's printer can show; given to the other, they would be ignored.
 struct FamilyFault {
   const char* option;
@@ -165,17 +184,13 @@ int main(int argc, char** argv) {
   std::size_t vanishAfter = 0;
   app.add_option("--family", options.family, "printer family (default q470)")
       ->option_text("q470|z3m")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, PrinterFamily>{{"q470", PrinterFamily::Q470},
-                                               {"z3m", PrinterFamily::Z3M}},
-          CLI::ignore_case));
+      ->transform(
+          choice<PrinterFamily>({{"q470", PrinterFamily::Q470}, {"z3m", PrinterFamily::Z3M}}));
   app.add_option("--link", options.linkKind,
                  "cdc (serial emulation, default) or usb (printer class)")
       ->option_text("cdc|usb")
       ->transform(
-          CLI::CheckedTransformer(std::map<std::string, LinkKind>{{"cdc", LinkKind::SerialEmulate},
-                                                                  {"usb", LinkKind::ActualUsb}},
-                                  CLI::ignore_case));
+          choice<LinkKind>({{"cdc", LinkKind::SerialEmulate}, {"usb", LinkKind::ActualUsb}}));
   app.add_option("--model", model, "model name");
   app.add_option("--firmware", firmware,
                  "firmware version text; for Q470 its second word is the network capability code "

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -154,6 +155,12 @@ TEST_F(TwoPrinters, PrintsEachReportWhileTheOthersStillRun) {
   ClientProcess client({"--all", "--settle", "0", "--timeout", "60000", "info"});
   ASSERT_TRUE(client.waitForOutput("SN: SN0\n"));
   EXPECT_EQ(client.output().rfind("== /dev/ttyACM0\n", 0), 0u) << client.output();
+  // Stopped only once the muted printer holds its request, so the client is surely waiting.
+  ASSERT_TRUE(silent.waitUntil([](const SimulatedPrinter& printer) {
+    return std::any_of(printer.events().begin(), printer.events().end(), [](const SimEvent& event) {
+      return event == SimEvent{SimEventKind::Request, "information request (no answer)"};
+    });
+  }));
   client.terminate();
   const ClientResult result = client.finish();
   EXPECT_EQ(result.status, 130);

@@ -190,6 +190,42 @@ std::string z3mDocument() {
 
 enum class Sent { Nothing, ReadsOnly, Something };
 
+// A command line that cannot run is refused in words a person reads, before any printer is
+// looked for; --help ends with the exit codes.
+TEST(ClientUsage, IsRefusedInWords) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{{"--settle", "-1", "list"},
+                2,
+                "--settle: -1 is too small; give 0 or more (milliseconds)\n"},
+           Case{{"--timeout", "0", "info"},
+                2,
+                "--timeout: 0 is too small; give 1 or more (milliseconds)\n"},
+           Case{{"--timeout", "2s", "info"},
+                2,
+                "--timeout: \"2s\" is not a whole number of milliseconds\n"},
+           Case{{"--device", "/dev/ttyACM9", "--family", "q471", "info"},
+                2,
+                "--family: q471 not in {q470,z3m}\n"},
+           // No family could make a missing node open: that is said first.
+           Case{{"--device", "/dev/ttyACM9", "info"},
+                4,
+                "z3mq: cannot open /dev/ttyACM9: No such file or directory"},
+       }) {
+    const ClientResult result = runClient(c.arguments);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+  const ClientResult help = runClient({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Exit status:\n  0    success\n"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("  130  interrupted"), std::string::npos) << help.out;
+}
+
 struct FailureCase {
   const char* name;
   PrinterFamily family;
@@ -324,6 +360,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"write"},
                     2,
                     "family: this document holds Q470 settings but says \"z3m\"",
+                    Sent::Nothing},
+        // JSON readers keep one of the two silently: the one meant might not be it.
+        FailureCase{"KeyGivenTwice",
+                    PrinterFamily::Q470,
+                    nullptr,
+                    [] {
+                      std::string text = q470Document().dump(2);
+                      const std::size_t line = text.find("\"Print density\"");
+                      return text.insert(line, "\"Print density\": \"Level8 [120%]\", ");
+                    },
+                    {"write"},
+                    2,
+                    "the key \"Print density\" is given twice in printing.Printing system",
                     Sent::Nothing},
         FailureCase{"MisspeltKey",
                     PrinterFamily::Q470,

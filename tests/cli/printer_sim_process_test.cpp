@@ -64,7 +64,9 @@ TEST(PrinterSimProcess, RefusesWhatItCannotDoInWords) {
              "unknown Z3M request \"erase\"; one of information|menu-read|menu-write"},
         Case{{"--refuse-writes"}, "--refuse-writes is a fault of a Z3M printer; add --family z3m"},
         Case{{"--family", "Z3M", "--mute-code", "0x0111"},
-             "--mute-code is a fault of a Q470 printer; add --family q470"}}) {
+             "--mute-code is a fault of a Q470 printer; add --family q470"},
+        Case{{"--family", "q471"}, "--family: \"q471\" is none of q470 or z3m"},
+        Case{{"--link", "serial"}, "--link: \"serial\" is none of cdc or usb"}}) {
     const ClientResult refused = SimProcess(c.arguments).finish();
     EXPECT_EQ(refused.status, 2) << c.message;
     EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;

@@ -63,5 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionsCase{"StrayArgument", {"/dev/ttyACM0"}, nullptr, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ProgramOptionsVersion, PrintsTheVersionAndEnds) {
+  EXPECT_EXIT(
+      parseProgramOptions({QStringLiteral("z3mq-setting-tool"), QStringLiteral("--version")}),
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace z3mq
