@@ -22,12 +22,12 @@ struct Q470Document;
 // every field: whenever a write of the value as read would send other bytes than the printer
 // holds, the held bytes travel in the document and the client's write sends them back. They
 // stand while the value keeps sending `sent`; a value changed since sends its own bytes.
-struct HeldBytes {
+struct FieldHeldBytes {
   std::vector<std::uint8_t> wire;  // as the read answer carried them, in write order
   std::vector<std::uint8_t> sent;  // what the value they show would send instead
 };
 // By the field's place in the document: "Serial Settings.Baudrate", "WIFI Info.Mode".
-using HeldValues = std::map<std::string, HeldBytes, std::less<>>;
+using HeldValues = std::map<std::string, FieldHeldBytes, std::less<>>;
 
 std::string heldKey(std::string_view group, std::string_view label);
 
