@@ -176,7 +176,7 @@ Json networkJson(const NetworkSettings& settings, const NetworkGroups& groups) {
     Json& wifi = network[kWifiGroup];
     wifi["Mode"] = itemJson(kWifiModeItems, settings.wifi.mode);
     wifi["SSID"] = settings.wifi.ssid;
-    wifi["Password"] = settings.wifi.password;
+    wifi["Password"] = settings.wifi.password.reveal();
     wifi["Security protocol"] = itemJson(kSecurityProtocolItems, settings.wifi.securityProtocol);
     wifi["Encrytion"] = itemJson(kEncryptionItems, settings.wifi.encryption);
     addIpJson(settings.wifi.ip, wifi);
@@ -184,7 +184,7 @@ Json networkJson(const NetworkSettings& settings, const NetworkGroups& groups) {
   if (groups.bluetooth) {
     Json& bluetooth = network[kBluetoothGroup];
     bluetooth["Device name"] = settings.bluetooth.deviceName;
-    bluetooth["PIN-Code"] = settings.bluetooth.pinCode;
+    bluetooth["PIN-Code"] = settings.bluetooth.pinCode.reveal();
     bluetooth["Device Address"] = settings.bluetooth.address;
   }
   return network;
@@ -206,7 +206,7 @@ void readNetwork(const Json& network, const std::string& path, Q470Document& doc
     const Json& wifi = requireObject(network, kWifiGroup, path);
     settings.wifi.mode = requireItem(wifi, "Mode", kWifiModeItems, group);
     settings.wifi.ssid = requireText(wifi, "SSID", group);
-    settings.wifi.password = requireText(wifi, "Password", group);
+    settings.wifi.password = Secret(requireText(wifi, "Password", group));
     settings.wifi.securityProtocol =
         requireItem(wifi, "Security protocol", kSecurityProtocolItems, group);
     settings.wifi.encryption = requireItem(wifi, "Encrytion", kEncryptionItems, group);
@@ -217,7 +217,7 @@ void readNetwork(const Json& network, const std::string& path, Q470Document& doc
     const std::string group = fieldPath(path, kBluetoothGroup);
     const Json& bluetooth = requireObject(network, kBluetoothGroup, path);
     settings.bluetooth.deviceName = requireText(bluetooth, "Device name", group);
-    settings.bluetooth.pinCode = requireText(bluetooth, "PIN-Code", group);
+    settings.bluetooth.pinCode = Secret(requireText(bluetooth, "PIN-Code", group));
   }
 }
 

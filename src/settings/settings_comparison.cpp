@@ -4,9 +4,11 @@
 #include <array>
 #include <string_view>
 
+#include "codec/secret.h"
 #include "framed/codec/print_setting_lists.h"
 #include "settings/document_error.h"
 #include "settings/q470_document.h"
+#include "settings/secret_settings.h"
 #include "settings/z3m_document.h"
 
 namespace z3mq {
@@ -30,8 +32,14 @@ bool inactiveIn(const Json& document, const std::vector<std::string>& path) {
   return mode == kBlackMarkModeItems[0];
 }
 
+struct Comparing {
+  SettingsComparison& comparison;
+  const Json& whole;
+  bool showSecrets;
+};
+
 void compareObjects(const Json& printer, const Json& document, std::vector<std::string>& path,
-                    SettingsComparison& comparison, const Json& whole) {
+                    const Comparing& comparing) {
   for (const auto& [key, printerValue] : printer.items()) {
     if (reportedOnly(key)) continue;
     path.push_back(key);
@@ -40,10 +48,15 @@ void compareObjects(const Json& printer, const Json& document, std::vector<std::
       throw DocumentError(settingPathKey(path) + ": missing; this printer has it");
     }
     if (printerValue.is_object()) {
-      compareObjects(printerValue, *found, path, comparison, whole);
+      compareObjects(printerValue, *found, path, comparing);
     } else if (printerValue != *found) {
-      auto& list = inactiveIn(whole, path) ? comparison.inactive : comparison.differences;
-      list.push_back({path, printerValue, *found});
+      auto& list = inactiveIn(comparing.whole, path) ? comparing.comparison.inactive
+                                                     : comparing.comparison.differences;
+      if (isSecretSetting(path) && !comparing.showSecrets) {
+        list.push_back({path, std::string(kMaskedSecret), std::string(kMaskedSecret), true});
+      } else {
+        list.push_back({path, printerValue, *found});
+      }
     }
     path.pop_back();
   }
@@ -66,7 +79,8 @@ Json writtenDocumentJson(const SettingsToWrite& settings,
   return json;
 }
 
-SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings) {
+SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings,
+                                   bool showSecrets) {
   requireSameFamily(settings.family, documentFamily(printerDocument));
   const std::optional<MenuBlock> printerBlock =
       settings.family == PrinterFamily::Z3M ? z3mRawBlock(printerDocument) : std::nullopt;
@@ -89,7 +103,7 @@ SettingsComparison compareSettings(const Json& printerDocument, const SettingsTo
     path.assign(1, key);
     const auto found = document.find(key);
     if (found == document.end()) throw DocumentError(key + ": missing");
-    compareObjects(group, *found, path, comparison, document);
+    compareObjects(group, *found, path, {comparison, document, showSecrets});
   }
   return comparison;
 }
@@ -121,15 +135,17 @@ std::string settingValueText(const Json& value) {
 
 std::string differenceText(const SettingDifference& difference) {
   return settingPathText(difference.path) + ": " + settingValueText(difference.printer) + " → " +
-         settingValueText(difference.document);
+         settingValueText(difference.document) + (difference.masked ? " (changed)" : "");
 }
 
 Json differencesJson(const std::vector<SettingDifference>& differences) {
   Json list = Json::array();
   for (const SettingDifference& difference : differences) {
-    list.push_back({{"path", settingPathKey(difference.path)},
-                    {"printer", difference.printer},
-                    {"document", difference.document}});
+    Json entry{{"path", settingPathKey(difference.path)},
+               {"printer", difference.printer},
+               {"document", difference.document}};
+    if (difference.masked) entry["secret"] = "changed";
+    list.push_back(std::move(entry));
   }
   return list;
 }
