@@ -13,7 +13,6 @@
 #include "cli/served_printer.h"
 #include "cli/umockdev_client_fixture.h"
 #include "settings/json_fields.h"
-#include "settings/settings_file.h"
 
 namespace z3mq {
 namespace {
@@ -134,7 +133,7 @@ TEST_F(AnsibleModuleWithoutPrinters, FailsTheTaskAndItsDocumentationRenders) {
 // hex: a check, a printer that does not keep the new one, a real run, all at -vvv, which prints
 // the module's arguments and results whole.
 TEST_F(AnsibleModule, ShowsNoSecretInAnyRun) {
-  Json document = readSettingsFile(documents_[0]);
+  Json document = Json::parse(fileContents(documents_[0]));
   document["network"]["WIFI Info"]["Password"] = kDocumentPassword;
   std::ofstream(documents_[0]) << document.dump(2);
   ServedPrinter z3m(printerOptions(PrinterFamily::Z3M, "SN1"), printerEnd(ttyAcm(1)));

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/client_fixture.h"
 #include "cli/client_process.h"
 #include "cli/secret_canaries.h"
+#include "framed/codec/framed_code.h"
 #include "settings/json_fields.h"
 #include "sim/simulated_pty.h"
 #include "sim/z3m_answers.h"
@@ -89,23 +91,27 @@ class SecretCanary : public ClientTest, public ::testing::WithParamInterface<Can
     const ClientResult write = runClient(
         plus(deviceArguments(whole, c.family), {"write", "--no-backup", "--no-verify", document}));
     ASSERT_EQ(write.status, 0) << write.err;
-    const std::string secretWrite = secretWriteName(c);
-    std::size_t requestsBefore = 0;
-    whole.inspect([&](const SimulatedPrinter& sim) {
-      std::size_t requests = 0;
-      for (const SimEvent& event : sim.events()) {
-        if (event.kind != SimEventKind::Request) continue;
-        if (event.text.starts_with(secretWrite)) requestsBefore = requests;
-        ++requests;
-      }
-    });
+    // Every frame the client wrote up to the secret's: how many of them the printer answers, and
+    // where the secret's starts.
     const Bytes received = whole.received();
-    const Bytes start{0x1B, 0x1B, 0x45, 0x02};
-    const auto last = std::find_end(received.begin(), received.end(), start.begin(), start.end());
+    const FramedCode secretCode = secretWriteName(c) == "WriteWifiSettings"
+                                      ? FramedCode::WriteWifiSettings
+                                      : FramedCode::WriteBluetoothSettings;
+    std::size_t answered = 0;
+    std::size_t at = 0;
+    for (; at < received.size(); ++at) {
+      const auto frame = readFrame(std::span(received).subspan(at));
+      if (!frame) continue;
+      if (frame->code == secretCode) break;
+      const bool write = framedCodeName(frame->code).starts_with("Write");
+      answered += !write || answerIsAcknowledgement(frame->code);
+      at += kFrameHeaderSize + frame->payload.size() - 1;
+    }
+    ASSERT_LT(at, received.size());
     if (c.outcome == Outcome::Vanishes) {
-      options.faults.vanishAfter = requestsBefore;  // each request before it was answered
+      options.faults.vanishAfter = answered;
     } else {
-      options.faults.stopReadingAfter = static_cast<std::size_t>(last - received.begin()) + 16;
+      options.faults.stopReadingAfter = at + kFrameHeaderSize + 3;  // inside the secret's record
     }
   }
 };
@@ -168,7 +174,8 @@ TEST_P(SecretCanary, ShowsNoSecretOutsideTheSettingsFiles) {
       EXPECT_TRUE(c.family == PrinterFamily::Z3M || leaked(backups, kPrinterSecrets));
       EXPECT_EQ(leaked(backups, {kDocumentPassword, kDocumentPin}), std::nullopt);
     }
-    if (c.outcome == Outcome::Vanishes || c.outcome == Outcome::StopsReading) {
+    if ((c.outcome == Outcome::Vanishes || c.outcome == Outcome::StopsReading) &&
+        secretWriteName(c) == "WriteBluetoothSettings") {
       // The write stopped at the request that carries the new secret, and says so.
       EXPECT_NE((result.out + result.err).find(secretWriteName(c)), std::string::npos)
           << result.out << result.err;
@@ -217,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Outcome::NotKept,
                    6,
                    false},
+        // The Wi-Fi records go without waiting for their answers: a printer lost there is
+        // found by reading back.
         CanaryCase{"Q470WifiWriteVanishes",
                    PrinterFamily::Q470,
                    "V1.00 USEW",
@@ -229,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "V1.00 USEW",
                    {"write", "{document}"},
                    Outcome::StopsReading,
-                   1,
+                   7,
                    false},
         CanaryCase{"Q470WifiPrint",
                    PrinterFamily::Q470,

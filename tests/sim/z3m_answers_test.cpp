@@ -82,7 +82,8 @@ WifiModuleSettings wifi(bool station, bool accessPoint) {
   return w;
 }
 
-const BluetoothModuleSettings kBluetooth{"BT printer", "0000", "A1-B2-C3-D4-E5-F6", "SSP", "-60"};
+const BluetoothModuleSettings kBluetooth{"BT printer", Secret("0000"), "A1-B2-C3-D4-E5-F6", "SSP",
+                                         "-60"};
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ModuleResponses,
