@@ -82,10 +82,10 @@ Json randomQ470Document(std::mt19937& random, const std::string& capabilityCode)
   network.wifi.securityProtocol = anyOf(random, kSecurityProtocolItems.size());
   network.wifi.encryption = anyOf(random, kEncryptionItems.size());
   network.wifi.ssid = text(random, 1, 32);
-  network.wifi.password = text(random, 8, 63);
+  network.wifi.password = Secret(text(random, 8, 63));
   drawIp(random, network.wifi.ip);
   network.bluetooth.deviceName = text(random, 1, 20);
-  network.bluetooth.pinCode = text(random, 4, 8, true);
+  network.bluetooth.pinCode = Secret(text(random, 4, 8, true));
   return q470DocumentJson(document);
 }
 

@@ -64,7 +64,9 @@ std::variant<ProgramOptions, std::string> parseProgramOptions(
       "z3mq-printer-sim --replay; saved when the program ends, never over an existing file.");
   parser
       .add_flag("--redact", options.redact,
-                "With --record: replace the Wi-Fi password and PIN code by '*'.")
+                "With --record: replace each byte of a Wi-Fi password or PIN code by '*', in "
+                "the printers' answers and in the requests written to them; the recording "
+                "still replays. Without it the recording holds them.")
       ->needs(recordOption);
   parser.set_version_flag("--version", Z3MQ_VERSION);
   std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,

@@ -49,6 +49,7 @@ struct Options {
   std::string trace;
   std::string record;
   bool redact = false;
+  bool showSecrets = false;
   std::string output;
   std::vector<std::string> inputs;
   WriteOptions write;
@@ -168,6 +169,11 @@ int runPrinterCommand(const Options& options, const PrinterCommand& command,
                         arguments,      {}};
   RunSettings settings{std::chrono::milliseconds(options.settleMs), trace.get()};
   if (!options.record.empty()) settings.record = &record;
+  if (!options.record.empty() && !options.redact) {
+    std::cerr << "z3mq: warning: the recording will hold the Wi-Fi password and PIN code as they "
+                 "cross the link; --redact leaves them out"
+              << std::endl;
+  }
   if (options.all) {
     std::vector<PrinterTarget> targets = attachedTargets();
     if (targets.empty()) {
@@ -263,8 +269,14 @@ int run(int argc, char** argv) {
       "z3mq-printer-sim --replay (with --all, one file per printer: FILE's name gets the "
       "device's name added); never overwrites a file");
   app.add_flag("--redact", options.redact,
-               "with --record: replace the Wi-Fi password and PIN code in the recording by '*'")
+               "with --record: replace each byte of a Wi-Fi password or PIN code in the "
+               "recording by '*', in the printer's answers and in the requests written to it; the "
+               "recording still replays. Without it the recording holds them and its header says "
+               "\"secrets\": \"present\"")
       ->needs(record);
+  app.add_flag("--show-secrets", options.showSecrets,
+               "write, diff: list a changed Wi-Fi password or PIN code as it is; otherwise every "
+               "output but a settings document shows them as ********");
   app.add_option("--codepage", options.codePage, kCodePageOptionHelp);
 
   auto* list = app.add_subcommand("list", "attached printers: node path, VID:PID, family, link");
@@ -343,6 +355,18 @@ int run(int argc, char** argv) {
           ExitCode::BadInput,
           "--all, --wait and --record do not apply to list, monitor, doctor and backups");
     }
+    if (report->parsed() && (!options.record.empty() || !options.trace.empty())) {
+      // The report records its own conversations, redacted, and keeps them in its file.
+      throw CliError(ExitCode::BadInput,
+                     "--record and --trace do not apply to report: it holds each printer's "
+                     "redacted conversation itself");
+    }
+    if (options.showSecrets && !write->parsed() && !diff->parsed()) {
+      throw CliError(ExitCode::BadInput,
+                     "--show-secrets applies to write and diff only; read prints the secrets "
+                     "already, every other command shows none");
+    }
+    options.write.showSecrets = options.showSecrets;
     if (list->parsed()) return listPrinters(options.json);
     if (backups->parsed()) return listBackupsCommand(options.json, std::cout, std::cerr);
     if (doctor->parsed()) {
@@ -368,7 +392,7 @@ int run(int argc, char** argv) {
     }
     if (diff->parsed()) {
       return runCommand(commandForFamily(options.inputs, [&](SettingsToWrite settings) {
-        return diffCommand(timeout, std::move(settings));
+        return diffCommand(timeout, std::move(settings), options.showSecrets);
       }));
     }
     if (settingPage->parsed()) return runCommand(printSettingPageCommand());

@@ -31,8 +31,22 @@ std::string framedName(FramedCode code) {
   return std::string(framedCodeName(code)) + " (" + number + ")";
 }
 
-std::string payloadSuffix(std::span<const std::uint8_t> payload) {
-  return payload.empty() ? std::string() : ", payload " + hexBytes(payload);
+std::string payloadSuffix(std::span<const std::uint8_t> payload,
+                          const std::vector<SecretSpan>& secrets = {}) {
+  return payload.empty() ? std::string() : ", payload " + hexBytes(payload, secrets);
+}
+
+// The secrets of a frame, counted from its payload's first byte.
+std::vector<SecretSpan> payloadSecrets(std::span<const std::uint8_t> frame) {
+  std::vector<SecretSpan> secrets = sentSecretSpans(frame);
+  for (SecretSpan& secret : secrets) secret.at -= kFrameHeaderSize;
+  return secrets;
+}
+
+bool insideSecret(std::size_t at, const std::vector<SecretSpan>& secrets) {
+  return std::any_of(secrets.begin(), secrets.end(), [at](const SecretSpan& secret) {
+    return at >= secret.at && at < secret.at + secret.size;
+  });
 }
 
 std::string describeSentLegacy(std::span<const std::uint8_t> bytes) {
@@ -113,12 +127,17 @@ std::string describeAuxReport(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::string hexBytes(std::span<const std::uint8_t> bytes) {
+std::string hexBytes(std::span<const std::uint8_t> bytes, const std::vector<SecretSpan>& secrets) {
   std::string text;
   text.reserve(bytes.size() * 3);
-  for (std::uint8_t byte : bytes) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, text.empty() ? "%02X" : " %02X", byte);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!text.empty()) text += ' ';
+    if (insideSecret(i, secrets)) {
+      text += "**";
+      continue;
+    }
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
     text += digits;
   }
   return text;
@@ -127,7 +146,7 @@ std::string hexBytes(std::span<const std::uint8_t> bytes) {
 std::string describeSent(std::span<const std::uint8_t> bytes) {
   if (same(bytes, asciiTestLine())) return "ASCII test line";
   if (const auto frame = readFrame(bytes)) {
-    return framedName(frame->code) + payloadSuffix(frame->payload);
+    return framedName(frame->code) + payloadSuffix(frame->payload, payloadSecrets(bytes));
   }
   if (bytes.size() >= 2 && bytes[0] == 0x01 && bytes[1] == 0x02) return describeSentLegacy(bytes);
   return "raw data";

@@ -37,7 +37,9 @@ std::string notKeptText(const std::vector<SettingDifference>& notKept) {
   std::string text;
   for (const SettingDifference& difference : notKept) {
     text += (text.empty() ? "the printer kept " : "; ") + difference.path.back() + " = " +
-            settingValueText(difference.printer) + ", not " + settingValueText(difference.document);
+            settingValueText(difference.printer) +
+            (difference.masked ? ", not the document's"
+                               : ", not " + settingValueText(difference.document));
   }
   return text;
 }
@@ -253,7 +255,7 @@ void verify(PrinterChannel& channel, std::chrono::milliseconds timeout,
                          after["identity"].value("serialNumber", "") + ")");
       return;
     }
-    result.verified(compareSettings(after, settings).differences);
+    result.verified(compareSettings(after, settings, options.showSecrets).differences);
   } catch (const CliError& error) {
     if (endsTheCommand(error)) throw;
     result.notVerified(error.what());
@@ -276,12 +278,13 @@ void requireThisPrinter(const SettingsToWrite& settings, const Json& before,
 
 }  // namespace
 
-PrinterCommand diffCommand(std::chrono::milliseconds timeout, SettingsToWrite settings) {
-  return [timeout, settings](PrinterChannel& channel) -> Outcome {
+PrinterCommand diffCommand(std::chrono::milliseconds timeout, SettingsToWrite settings,
+                           bool showSecrets) {
+  return [timeout, settings, showSecrets](PrinterChannel& channel) -> Outcome {
     requireSameFamily(settings.family, familyOf(channel));
     channel.step("reading");
     const SettingsComparison comparison =
-        compareSettings(readPrinterDocument(channel, timeout), settings);
+        compareSettings(readPrinterDocument(channel, timeout), settings, showSecrets);
     Outcome outcome;
     for (const SettingDifference& difference : comparison.differences) {
       outcome.lines.push_back(differenceText(difference));
@@ -310,7 +313,7 @@ PrinterCommand writeCommand(std::chrono::milliseconds timeout, SettingsToWrite s
       if (!settings.fromBackup) checkBeforeWriting(settings.q470, before);
       checkForThisPrinter(settings.q470, before["identity"].value("capabilityCode", ""));
     }
-    const SettingsComparison comparison = compareSettings(before, settings);
+    const SettingsComparison comparison = compareSettings(before, settings, options.showSecrets);
     WriteResult result(before, channel.link().session().devicePath);
     if (family == PrinterFamily::Q470) {
       result.notWritten(

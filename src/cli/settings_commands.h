@@ -11,13 +11,16 @@
 namespace z3mq {
 
 // Compares the printer's settings with the document's: Ok when equal, Differs (with every
-// difference listed) when not.
-PrinterCommand diffCommand(std::chrono::milliseconds timeout, SettingsToWrite settings);
+// difference listed) when not. A secret that differs shows as "******** → ******** (changed)"
+// unless showSecrets.
+PrinterCommand diffCommand(std::chrono::milliseconds timeout, SettingsToWrite settings,
+                           bool showSecrets = false);
 
 struct WriteOptions {
-  bool force = false;  // write even when the printer already holds the settings
-  bool verify = true;  // read the settings back and compare them
-  bool backup = true;  // save what the printer held before writing to it
+  bool force = false;        // write even when the printer already holds the settings
+  bool verify = true;        // read the settings back and compare them
+  bool backup = true;        // save what the printer held before writing to it
+  bool showSecrets = false;  // list a changed password or PIN code as it is, not masked
   // Write a document read from one printer (it names its serial number) to another.
   bool toOtherPrinter = false;
   // How long a Z3M printer may take to answer again after its reset.

@@ -10,6 +10,7 @@
 #include "record/field_recording.h"
 #include "record/recording_format.h"
 #include "settings/json_fields.h"
+#include "settings/secret_settings.h"
 #include "settings/settings_file.h"
 
 namespace z3mq {
@@ -21,22 +22,6 @@ std::string defaultReportName() {
   char name[64];
   std::strftime(name, sizeof name, "z3mq-report-%Y%m%d-%H%M%S.json", &local);
   return name;
-}
-
-// The settings without their secrets: each as many '*' as it had characters.
-void hideSecrets(Json& document) {
-  static constexpr std::pair<const char*, const char*> kSecrets[] = {
-      {"WIFI Info", "Password"}, {"Bluetooth Info", "PIN-Code"}};
-  if (!document.is_object() || !document.contains("network")) return;
-  for (const auto& [group, key] : kSecrets) {
-    Json& network = document["network"];
-    if (!network.contains(group) || !network[group].contains(key)) continue;
-    Json& secret = network[group][key];
-    if (!secret.is_string()) continue;
-    std::size_t characters = 0;
-    for (const char c : secret.get<std::string>()) characters += (c & 0xC0) != 0x80;
-    secret = std::string(characters, '*');
-  }
 }
 
 Json printerEntry(const PrinterTarget& target, const std::string& program,
@@ -54,9 +39,7 @@ Json printerEntry(const PrinterTarget& target, const std::string& program,
              {"link", target.linkKind == LinkKind::ActualUsb ? "usb" : "cdc"},
              {"exitCode", static_cast<int>(report.code)}};
   if (report.code != ExitCode::Ok) entry["error"] = report.error;
-  Json settingsRead = report.outcome.json;
-  hideSecrets(settingsRead);
-  entry["settings"] = settingsRead;
+  entry["settings"] = withSecretsMasked(report.outcome.json);
   entry["recording"] = recording;
   return entry;
 }
@@ -99,7 +82,8 @@ ExitCode writeSupportReport(const std::string& output, const PrinterTarget* devi
   out << "wrote the support report to " << name << "\n"
       << "  it holds: the program's version and the platform, the doctor's findings, "
       << printers.size() << (printers.size() == 1 ? " printer" : " printers")
-      << " with identity, settings as read (Wi-Fi password and PIN code as *) and the recorded "
+      << " with identity, settings as read (Wi-Fi password and PIN code as ********) and the "
+         "recorded "
          "conversation (redacted)\n"
       << "  nothing was written to any printer\n";
   out.flush();

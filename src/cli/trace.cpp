@@ -49,18 +49,18 @@ void Trace::note(std::string_view text) {
 }
 
 void Trace::sent(std::span<const std::uint8_t> bytes) {
-  line("-->", describeSent(bytes), bytes);
+  line("-->", describeSent(bytes), bytes, sentSecretSpans(bytes));
 }
 
 void Trace::received(const Message& message) {
-  line("<--", describeReceived(message), message.bytes);
+  line("<--", describeReceived(message), message.bytes, secretSpans(message.kind, message.bytes));
 }
 
 void Trace::line(std::string_view direction, const std::string& description,
-                 std::span<const std::uint8_t> bytes) {
+                 std::span<const std::uint8_t> bytes, const std::vector<SecretSpan>& secrets) {
   append(timestamp() + ' ' + std::string(direction) + ' ' + description + '\n' +
          "                            " + std::to_string(bytes.size()) +
-         " bytes: " + hexBytes(bytes) + '\n');
+         " bytes: " + hexBytes(bytes, secrets) + '\n');
 }
 
 }  // namespace z3mq

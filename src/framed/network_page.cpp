@@ -66,9 +66,9 @@ NetworkPage::NetworkPage(Link& link, Q470Window& window, MessageBoxService& mess
       dialog_(networkPageTemplate()),
       localPort_(NetworkSettings{}.localPort),
       ssid_(NetworkSettings{}.wifi.ssid),
-      password_(NetworkSettings{}.wifi.password),
+      password_(NetworkSettings{}.wifi.password.reveal()),
       deviceName_(NetworkSettings{}.bluetooth.deviceName),
-      pinCode_(NetworkSettings{}.bluetooth.pinCode),
+      pinCode_(NetworkSettings{}.bluetooth.pinCode.reveal()),
       fields_(dialog_, messageBoxes) {
   fields_.bindInteger(kLocalPort, localPort_);
   fields_.bindText(kSsid, ssid_);
@@ -104,9 +104,9 @@ NetworkSettings NetworkPage::values() const {
   settings.wifi.securityProtocol = dialog_.selection(kSecurityProtocol);
   settings.wifi.encryption = dialog_.selection(kEncryption);
   settings.wifi.ssid = ssid_;
-  settings.wifi.password = password_;
+  settings.wifi.password = Secret(password_);
   settings.bluetooth.deviceName = deviceName_;
-  settings.bluetooth.pinCode = pinCode_;
+  settings.bluetooth.pinCode = Secret(pinCode_);
   settings.bluetooth.address = dialog_.text(kDeviceAddress);
   return settings;
 }
@@ -168,13 +168,13 @@ void NetworkPage::showWifi(const WifiSettings& wifi) {
   dialog_.select(kSecurityProtocol, wifi.securityProtocol);
   dialog_.select(kEncryption, wifi.encryption);
   showText(kSsid, ssid_, wifi.ssid);
-  showText(kPassword, password_, wifi.password);
+  showText(kPassword, password_, wifi.password.reveal());
 }
 
 void NetworkPage::showBluetooth(const BluetoothSettings& bluetooth) {
   // The device name's text runs the length check.
   showText(kDeviceName, deviceName_, bluetooth.deviceName);
-  showText(kPinCode, pinCode_, bluetooth.pinCode);
+  showText(kPinCode, pinCode_, bluetooth.pinCode.reveal());
 }
 
 void NetworkPage::showText(int controlId, std::string& copy, const std::string& text) {

@@ -63,7 +63,7 @@ class NetworkPage {
   Dialog dialog_;
   std::int32_t localPort_;
   std::string ssid_;
-  std::string password_;
+  std::string password_;  // the edit fields show what the printer holds
   std::string deviceName_;
   std::string pinCode_;
   PageFields fields_;

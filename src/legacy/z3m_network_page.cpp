@@ -29,7 +29,7 @@ void Z3MNetworkPage::show(const ModuleInformation& module) {
 
 void Z3MNetworkPage::showBluetooth(const BluetoothModuleSettings& bluetooth) {
   dialog_.setText(kDeviceName, bluetooth.deviceName);
-  dialog_.setText(kPinCode, bluetooth.pinCode);
+  dialog_.setText(kPinCode, bluetooth.pinCode.reveal());
   dialog_.setText(kDeviceAddress, bluetooth.deviceAddress);
   dialog_.setText(kBtAuth, bluetooth.authentication);
   dialog_.setText(kBtRssi, bluetooth.rssi);
@@ -37,7 +37,7 @@ void Z3MNetworkPage::showBluetooth(const BluetoothModuleSettings& bluetooth) {
 
 void Z3MNetworkPage::showWifi(std::uint8_t mode, const WifiModuleSettings& wifi) {
   dialog_.setText(kSsid, wifi.ssid);
-  dialog_.setText(kPassword, wifi.password);
+  dialog_.setText(kPassword, wifi.password.reveal());
   dialog_.select(kWifiDhcpList, wifi.dhcpMode);
   dialog_.setAddress(kWifiIp, wifi.ipAddress);
   dialog_.setAddress(kWifiGateway, wifi.gateway);

@@ -11,6 +11,7 @@ FieldRecording::FieldRecording(const std::optional<std::filesystem::path>& path,
 }
 
 Recording FieldRecording::save(RecordingHeader header) {
+  header.secrets = redact_ ? kSecretsRedacted : kSecretsPresent;
   Recording recording = recorder_.recording(std::move(header));
   if (redact_) redactSecrets(recording);
   if (file_) file_->commit(recordingText(recording));

@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace z3mq {
 
 // A conversation with one printer as it crossed the link.
 inline constexpr int kRecordingVersion = 1;
+
+inline constexpr std::string_view kSecretsPresent = "present";
+inline constexpr std::string_view kSecretsRedacted = "redacted";
 
 struct RecordingHeader {
   std::string program;   // "z3mq 1.4.0"
@@ -23,6 +27,9 @@ struct RecordingHeader {
   // The client's arguments and exit status, when the client made the recording.
   std::vector<std::string> command;
   std::optional<int> exitStatus;
+  // "present" when the recording holds the secrets that crossed the link as they were,
+  // "redacted" when they were replaced; empty in recordings made before it was said.
+  std::string secrets;
   bool operator==(const RecordingHeader&) const = default;
 };
 

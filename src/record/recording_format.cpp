@@ -129,7 +129,7 @@ RecordingHeader readHeader(const LineReader& line) {
   RecordingHeader header{line.text("program"),  line.text("platform"), line.text("link"),
                          line.text("family"),   line.text("device"),   line.text("usbId"),
                          line.text("model"),    line.text("firmware"), line.text("serial"),
-                         line.texts("command"), std::nullopt};
+                         line.texts("command"), std::nullopt,          line.text("secrets")};
   if (line.has("exitStatus")) {
     const std::int64_t status = line.integer("exitStatus");
     if (status > 255) line.fail("\"exitStatus\" is no exit status");
@@ -161,6 +161,7 @@ std::string recordingText(const Recording& recording) {
               {"serial", h.serial}};
   if (!h.command.empty()) header["command"] = h.command;
   if (h.exitStatus) header["exitStatus"] = *h.exitStatus;
+  if (!h.secrets.empty()) header["secrets"] = h.secrets;
   std::string text = header.dump(-1, ' ', false, Line::error_handler_t::replace) + '\n';
   std::int64_t last = 0;
   for (const RecordedEvent& event : recording.events) {

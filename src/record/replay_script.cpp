@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "framed/codec/frame.h"
+#include "framed/codec/framed_code.h"
 #include "record/recording_format.h"
+#include "record/secret_bytes.h"
 
 namespace z3mq {
 namespace {
@@ -18,10 +21,68 @@ bool onTheWire(RecordedEventKind kind) {
          kind == RecordedEventKind::HangUp;
 }
 
+// The bytes of a redacted request that any value may take: its secrets and its checksum.
+std::vector<bool> maskedBytes(const RecordedEvent& event) {
+  std::vector<bool> any;
+  if (event.kind != RecordedEventKind::Write || !event.redacted) return any;
+  const std::vector<SecretSpan> secrets = sentSecretSpans(event.bytes);
+  if (secrets.empty()) return any;
+  any.assign(event.bytes.size(), false);
+  any[kFrameChecksumOffset] = any[kFrameChecksumOffset + 1] = true;
+  for (const SecretSpan& secret : secrets) {
+    std::fill_n(any.begin() + static_cast<std::ptrdiff_t>(secret.at), secret.size, true);
+  }
+  return any;
+}
+
+// The answer that reports what a write request sets.
+std::optional<FramedCode> answerReporting(FramedCode write) {
+  switch (write) {
+    case FramedCode::WriteWifiSettings:
+      return FramedCode::ReadWifiSettings;
+    case FramedCode::WriteBluetoothSettings:
+      return FramedCode::ReadBluetoothSettings;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 ReplayScript::ReplayScript(Recording recording) : events_(std::move(recording.events)) {
+  for (const RecordedEvent& event : events_) anyValue_.push_back(maskedBytes(event));
+  for (MessageInReads& answer : messagesInReads(events_)) {
+    const bool masked = std::any_of(
+        answer.places.begin(), answer.places.end(),
+        [&](const MessageInReads::Place& place) { return events_[place.event].redacted; });
+    if (masked && !secretSpans(answer.kind, answer.bytes).empty()) {
+      maskedAnswers_.push_back(std::move(answer));
+    }
+  }
   skipToWire();
+}
+
+bool ReplayScript::matches(std::uint8_t byte) const {
+  const std::vector<bool>& any = anyValue_[next_];
+  return byte == events_[next_].bytes[matchedOf_] || (matchedOf_ < any.size() && any[matchedOf_]);
+}
+
+// A redacted request was written whole: the printer's later answers report its secrets as the
+// host wrote them, so that reading back what was written finds it kept.
+void ReplayScript::answerWithWrittenSecrets() {
+  const std::optional<FrameView> request = readFrame(written_);
+  if (!request) return;
+  const std::optional<FramedCode> answerCode = answerReporting(request->code);
+  if (!answerCode) return;
+  const SecretTexts secrets = secretTexts(MessageKind::Framed, written_);
+  for (const MessageInReads& answer : maskedAnswers_) {
+    const std::optional<FrameView> frame = readFrame(answer.bytes);
+    if (!frame || frame->code != *answerCode || answer.places.front().event < next_) continue;
+    std::vector<std::uint8_t> played = answer.bytes;
+    if (replaceSecretBytes(answer.kind, played, secrets)) {
+      replaceInReads(answer, played, events_, false);
+    }
+  }
 }
 
 void ReplayScript::skipToWire() {
@@ -77,7 +138,7 @@ void ReplayScript::compareHeld() {
     }
     if (now != Turn::AwaitHost) break;  // held until the printer's part is played
     const std::vector<std::uint8_t>& expected = events_[next_].bytes;
-    if (held_[used] != expected[matchedOf_]) {
+    if (!matches(held_[used])) {
       // The request as far as it came, against the recorded one; it is not answered, and the
       // recorded request is still awaited.
       std::vector<std::uint8_t> got(expected.begin(),
@@ -87,12 +148,16 @@ void ReplayScript::compareHeld() {
                      ", got " + shown(got) + "; not answered");
       differed_ = true;
       matchedOf_ = 0;
+      written_.clear();
       used = held_.size();
       break;
     }
+    written_.push_back(held_[used]);
     ++used;
     if (++matchedOf_ == expected.size()) {
+      if (!anyValue_[next_].empty()) answerWithWrittenSecrets();
       matchedOf_ = 0;
+      written_.clear();
       ++next_;
       skipToWire();
     }

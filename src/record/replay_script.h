@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "record/recording.h"
+#include "record/redaction.h"
 
 namespace z3mq {
 
 // The recorded printer's part of a conversation, played against whatever the host writes now.
 // Each request that matches the next recorded write is answered with the reads recorded after
 // it, with their recorded gaps; a request that differs is logged with both byte strings and
-// answered by nothing. Pure: the caller does the waiting and the I/O.
+// answered by nothing. A redacted recording replays too: the masked bytes of a recorded request
+// (a secret, and the checksum computed over the mask) match whatever the host writes there, and
+// masked secrets in the printer's later answers are played as the host wrote them. Pure: the
+// caller does the waiting and the I/O.
 class ReplayScript {
  public:
   explicit ReplayScript(Recording recording);
@@ -47,13 +51,20 @@ class ReplayScript {
  private:
   void skipToWire();
   void compareHeld();
+  bool matches(std::uint8_t byte) const;
+  void answerWithWrittenSecrets();
 
   std::vector<RecordedEvent> events_;
-  std::size_t next_ = 0;       // the event played next
-  std::size_t matchedOf_ = 0;  // bytes of the next write the host has written so far
+  // For each redacted request, by event index: the bytes that may hold any value.
+  std::vector<std::vector<bool>> anyValue_;
+  std::vector<std::uint8_t> written_;  // what the host wrote of the awaited request
+  std::size_t next_ = 0;               // the event played next
+  std::size_t matchedOf_ = 0;          // bytes of the next write the host has written so far
   std::vector<std::uint8_t> held_;
   bool differed_ = false;
   std::vector<std::string> log_;
+  // The printer's answers whose secrets were masked.
+  std::vector<MessageInReads> maskedAnswers_;
 };
 
 }  // namespace z3mq

@@ -110,9 +110,9 @@ std::int64_t signedLe(std::span<const std::uint8_t> bytes) {
 Json heldOr(const Q470Document& document, std::string_view group, std::string_view label,
             Json shown) {
   // A text with a control character is no text a page can show either.
-  const bool valueShown =
-      shown.is_string() ? !firstControlCharacter(shown.get_ref<const std::string&>())
-                        : !shown.is_null();
+  const bool valueShown = shown.is_string()
+                              ? !firstControlCharacter(shown.get_ref<const std::string&>())
+                              : !shown.is_null();
   const auto held = standingHeldBytes(document, group, label, valueShown);
   if (!held) return shown;
   // A text says what it shows, beside the bytes that travel.
@@ -291,7 +291,7 @@ Json networkJson(const Q470Document& document) {
     };
     list("Mode", kWifiModeItems, settings.wifi.mode);
     wifi["SSID"] = heldOr(document, kWifiGroup, "SSID", settings.wifi.ssid);
-    wifi["Password"] = heldOr(document, kWifiGroup, "Password", settings.wifi.password);
+    wifi["Password"] = heldOr(document, kWifiGroup, "Password", settings.wifi.password.reveal());
     list("Security protocol", kSecurityProtocolItems, settings.wifi.securityProtocol);
     list("Encrytion", kEncryptionItems, settings.wifi.encryption);
     addIpJson(document, kWifiGroup, settings.wifi.ip, wifi);
@@ -301,7 +301,7 @@ Json networkJson(const Q470Document& document) {
     bluetooth["Device name"] =
         heldOr(document, kBluetoothGroup, "Device name", settings.bluetooth.deviceName);
     bluetooth["PIN-Code"] =
-        heldOr(document, kBluetoothGroup, "PIN-Code", settings.bluetooth.pinCode);
+        heldOr(document, kBluetoothGroup, "PIN-Code", settings.bluetooth.pinCode.reveal());
     bluetooth["Device Address"] = settings.bluetooth.address;
   }
   return network;
@@ -326,7 +326,7 @@ void readNetwork(const Json& network, const std::string& path, Q470Document& doc
     };
     settings.wifi.mode = list("Mode", kWifiModeItems);
     settings.wifi.ssid = readText(wifi, kWifiGroup, "SSID", group, document);
-    settings.wifi.password = readText(wifi, kWifiGroup, "Password", group, document);
+    settings.wifi.password = Secret(readText(wifi, kWifiGroup, "Password", group, document));
     settings.wifi.securityProtocol = list("Security protocol", kSecurityProtocolItems);
     settings.wifi.encryption = list("Encrytion", kEncryptionItems);
     readIp(wifi, kWifiGroup, group, settings.wifi.ip, document);
@@ -337,7 +337,8 @@ void readNetwork(const Json& network, const std::string& path, Q470Document& doc
     const Json& bluetooth = requireObject(network, kBluetoothGroup, path);
     settings.bluetooth.deviceName =
         readText(bluetooth, kBluetoothGroup, "Device name", group, document);
-    settings.bluetooth.pinCode = readText(bluetooth, kBluetoothGroup, "PIN-Code", group, document);
+    settings.bluetooth.pinCode =
+        Secret(readText(bluetooth, kBluetoothGroup, "PIN-Code", group, document));
   }
 }
 

@@ -115,13 +115,27 @@ const std::array<HeldText, 4> kHeldTexts{{
      FramedCode::WriteBluetoothSettings, 0, 1},
 }};
 
-// The text's value in the network settings, const or not.
-template <typename Network>
-auto& valueOf(const HeldText& text, Network& network) {
+// The text's value in the network settings; a secret's too, since held bytes belong to the
+// settings document, which is meant to hold it.
+const std::string& valueOf(const HeldText& text, const NetworkSettings& network) {
   if (text.request == FramedCode::WriteWifiSettings) {
-    return text.which == 0 ? network.wifi.ssid : network.wifi.password;
+    return text.which == 0 ? network.wifi.ssid : network.wifi.password.reveal();
   }
-  return text.which == 0 ? network.bluetooth.deviceName : network.bluetooth.pinCode;
+  return text.which == 0 ? network.bluetooth.deviceName : network.bluetooth.pinCode.reveal();
+}
+
+void clearValueOf(const HeldText& text, NetworkSettings& network) {
+  if (text.request == FramedCode::WriteWifiSettings) {
+    if (text.which == 0) {
+      network.wifi.ssid.clear();
+    } else {
+      network.wifi.password = Secret();
+    }
+  } else if (text.which == 0) {
+    network.bluetooth.deviceName.clear();
+  } else {
+    network.bluetooth.pinCode = Secret();
+  }
 }
 
 const HeldText* textOf(std::string_view group, std::string_view label) {
@@ -329,7 +343,7 @@ NetworkSettings networkWithoutHeldTexts(const Q470Document& document) {
   NetworkSettings network = document.network;
   for (const HeldText& text : kHeldTexts) {
     if (standingHeldBytes(document, text.group, text.label, false)) {
-      valueOf(text, network).clear();
+      clearValueOf(text, network);
     }
   }
   return network;

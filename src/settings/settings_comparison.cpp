@@ -4,8 +4,10 @@
 #include <array>
 #include <string_view>
 
+#include "codec/secret.h"
 #include "settings/document_error.h"
 #include "settings/q470_document.h"
+#include "settings/secret_settings.h"
 #include "settings/z3m_document.h"
 
 namespace z3mq {
@@ -19,8 +21,13 @@ bool reportedOnly(const std::string& key) {
   return std::find(kReportedOnly.begin(), kReportedOnly.end(), key) != kReportedOnly.end();
 }
 
+struct Comparing {
+  SettingsComparison& comparison;
+  bool showSecrets;
+};
+
 void compareObjects(const Json& printer, const Json& document, std::vector<std::string>& path,
-                    SettingsComparison& comparison) {
+                    const Comparing& comparing) {
   for (const auto& [key, printerValue] : printer.items()) {
     if (reportedOnly(key)) continue;
     path.push_back(key);
@@ -29,9 +36,14 @@ void compareObjects(const Json& printer, const Json& document, std::vector<std::
       throw DocumentError(settingPathKey(path) + ": missing; this printer has it");
     }
     if (printerValue.is_object()) {
-      compareObjects(printerValue, *found, path, comparison);
+      compareObjects(printerValue, *found, path, comparing);
     } else if (printerValue != *found) {
-      comparison.differences.push_back({path, printerValue, *found});
+      if (isSecretSetting(path) && !comparing.showSecrets) {
+        comparing.comparison.differences.push_back(
+            {path, std::string(kMaskedSecret), std::string(kMaskedSecret), true});
+      } else {
+        comparing.comparison.differences.push_back({path, printerValue, *found});
+      }
     }
     path.pop_back();
   }
@@ -54,7 +66,8 @@ Json writtenDocumentJson(const SettingsToWrite& settings,
   return json;
 }
 
-SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings) {
+SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings,
+                                   bool showSecrets) {
   requireSameFamily(settings.family, documentFamily(printerDocument));
   const std::optional<MenuBlock> printerBlock =
       settings.family == PrinterFamily::Z3M ? z3mRawBlock(printerDocument) : std::nullopt;
@@ -77,7 +90,7 @@ SettingsComparison compareSettings(const Json& printerDocument, const SettingsTo
     path.assign(1, key);
     const auto found = document.find(key);
     if (found == document.end()) throw DocumentError(key + ": missing");
-    compareObjects(group, *found, path, comparison);
+    compareObjects(group, *found, path, {comparison, showSecrets});
   }
   return comparison;
 }
@@ -109,15 +122,17 @@ std::string settingValueText(const Json& value) {
 
 std::string differenceText(const SettingDifference& difference) {
   return settingPathText(difference.path) + ": " + settingValueText(difference.printer) + " → " +
-         settingValueText(difference.document);
+         settingValueText(difference.document) + (difference.masked ? " (changed)" : "");
 }
 
 Json differencesJson(const std::vector<SettingDifference>& differences) {
   Json list = Json::array();
   for (const SettingDifference& difference : differences) {
-    list.push_back({{"path", settingPathKey(difference.path)},
-                    {"printer", difference.printer},
-                    {"document", difference.document}});
+    Json entry{{"path", settingPathKey(difference.path)},
+               {"printer", difference.printer},
+               {"document", difference.document}};
+    if (difference.masked) entry["secret"] = "changed";
+    list.push_back(std::move(entry));
   }
   return list;
 }

@@ -12,8 +12,10 @@ namespace z3mq {
 // One setting whose value on the printer is not the document's.
 struct SettingDifference {
   std::vector<std::string> path;  // {"printing", "Black Mark", "Black Mark Length"}
+  // A secret's values are "********" on both sides unless the comparison was asked to show them.
   Json printer;
   Json document;
+  bool masked = false;
 };
 
 struct SettingsComparison {
@@ -30,8 +32,10 @@ Json writtenDocumentJson(const SettingsToWrite& settings,
 // Compares what the printer holds (a document made by read) with the settings of a document,
 // value by value over every setting that the printer has and a write carries. The identity and
 // what the printer only reports (Auto Cut mode, hardware addresses) are not compared. Throws
-// DocumentError when the document lacks a group the printer has.
-SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings);
+// DocumentError when the document lacks a group the printer has. Secrets that differ are
+// listed masked unless showSecrets.
+SettingsComparison compareSettings(const Json& printerDocument, const SettingsToWrite& settings,
+                                   bool showSecrets = false);
 
 // "Printing / Black Mark / Black Mark Length"
 std::string settingPathText(const std::vector<std::string>& path);
@@ -40,9 +44,11 @@ std::string settingPathKey(const std::vector<std::string>& path);
 // A value as the pages show it: item texts and texts bare, "(none)" for a list without one.
 std::string settingValueText(const Json& value);
 
-// "Printing / Black Mark / Black Mark Length: 300 → 350"
+// "Printing / Black Mark / Black Mark Length: 300 → 350",
+// "Network / WIFI Info / Password: ******** → ******** (changed)"
 std::string differenceText(const SettingDifference& difference);
-// [{"path": ..., "printer": ..., "document": ...}, ...]
+// [{"path": ..., "printer": ..., "document": ...}, ...]; a masked secret also says
+// "secret": "changed"
 Json differencesJson(const std::vector<SettingDifference>& differences);
 
 }  // namespace z3mq

@@ -53,7 +53,7 @@ class ItemWriter {
 void writeWifi(ItemWriter& items, const WifiModuleSettings& wifi, std::uint8_t mode) {
   const bool station = mode == static_cast<std::uint8_t>(WirelessMode::Station);
   const bool accessPoint = mode == static_cast<std::uint8_t>(WirelessMode::SoftAccessPoint);
-  items.text(wifi.ssid).text(wifi.password).byte(0).byte(wifi.dhcpMode);
+  items.text(wifi.ssid).text(wifi.password.reveal()).byte(0).byte(wifi.dhcpMode);
   items.dottedAddress(wifi.ipAddress).dottedAddress(wifi.gateway).dottedAddress(wifi.subnetMask);
   if (station) {
     items.dottedAddress(wifi.dnsServer1.value_or(0)).dottedAddress(wifi.dnsServer2.value_or(0));
@@ -65,7 +65,7 @@ void writeWifi(ItemWriter& items, const WifiModuleSettings& wifi, std::uint8_t m
 }
 
 void writeBluetooth(ItemWriter& items, const BluetoothModuleSettings& bt) {
-  items.text(bt.deviceName).text(bt.pinCode).hexAddress(bt.deviceAddress);
+  items.text(bt.deviceName).text(bt.pinCode.reveal()).hexAddress(bt.deviceAddress);
   items.text(bt.authentication).text(bt.rssi);
 }
 

@@ -20,8 +20,8 @@ struct Z3mState {
   std::string hiddenItem = "0";
   MenuBlock menu = kDefaultMenuBlock;
   ModuleInformation module{"ESP32 V1.0", 1,
-                           WifiModuleSettings{"Z3M_PRINTER", "12345678", 0, 0xC0A80A0A, 0xC0A80A01,
-                                              0xFFFFFF00, 0x08080808, 0x08080404,
+                           WifiModuleSettings{"Z3M_PRINTER", Secret("12345678"), 0, 0xC0A80A0A,
+                                              0xC0A80A01, 0xFFFFFF00, 0x08080808, 0x08080404,
                                               "00-1A-2B-3C-4D-70", "6", std::nullopt, "20", "-40"}};
   EthernetInformation ethernet{0xC0A80A14, 0xC0A80A01, 0xFFFFFF00, "9100", "001A2B3C4D71"};
 };

@@ -353,7 +353,7 @@ TEST_F(SettingsFileTest, LoadLeavesTheGroupsThePrinterLacks) {
   Q470Document withWifi;
   withWifi.networkGroups = {true, true, false};
   withWifi.network.wifi.ssid = "Elsewhere";
-  withWifi.network.wifi.password = "correct horse";
+  withWifi.network.wifi.password = Secret("correct horse");
   Json document = Json::parse(savedNow());
   document["network"]["WIFI Info"] = q470DocumentJson(withWifi)["network"]["WIFI Info"];
   writeFile("wifi.json", document.dump(2));

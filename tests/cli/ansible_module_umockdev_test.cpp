@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/client_process.h"
+#include "cli/secret_canaries.h"
 #include "cli/served_printer.h"
 #include "cli/umockdev_client_fixture.h"
 #include "settings/json_fields.h"
@@ -125,6 +127,43 @@ TEST_F(AnsibleModuleWithoutPrinters, FailsTheTaskAndItsDocumentationRenders) {
   EXPECT_TRUE(has(doc.out, "check mode")) << doc.out;
   EXPECT_TRUE(has(doc.out, "EXAMPLES")) << doc.out;
   EXPECT_TRUE(has(doc.out, "RETURN VALUES")) << doc.out;
+}
+
+// The printer's password and the document's never show in what Ansible prints, as text or as
+// hex: a check, a printer that does not keep the new one, a real run, all at -vvv, which prints
+// the module's arguments and results whole.
+TEST_F(AnsibleModule, ShowsNoSecretInAnyRun) {
+  Json document = Json::parse(fileContents(documents_[0]));
+  document["network"]["WIFI Info"]["Password"] = kDocumentPassword;
+  std::ofstream(documents_[0]) << document.dump(2);
+  ServedPrinter z3m(printerOptions(PrinterFamily::Z3M, "SN1"), printerEnd(ttyAcm(1)));
+
+  struct Run {
+    std::vector<std::string> modes;
+    bool keepsTheOldPassword;
+    int status;
+    const char* shows;
+  };
+  for (const Run& run : {Run{{"--check", "--diff", "-vvv"},
+                             false,
+                             0,
+                             "+network.WIFI Info.Password: \"******** (changed)\""},
+                         Run{{"--diff", "-vvv"},
+                             true,
+                             2,
+                             "Password = ********, not the document's"},
+                         Run{{"--diff", "-vvv"}, false, 0, "changed=1"}}) {
+    SimOptions options = printerOptions(PrinterFamily::Q470, "SN0");
+    options.q470.network.wifi.password = Secret(kPrinterPassword);
+    if (run.keepsTheOldPassword) options.faults.ignoredWrites = {FramedCode::WriteWifiSettings};
+    ServedPrinter q470(options, printerEnd(ttyAcm(0)));
+    const ClientResult result = playbook(run.modes);
+    EXPECT_EQ(result.status, run.status) << result.out << result.err;
+    EXPECT_TRUE(has(result.out, run.shows)) << result.out;
+    EXPECT_TRUE(has(result.out, "VALUE_SPECIFIED_IN_NO_LOG_PARAMETER")) << result.out;
+    EXPECT_EQ(leaked(result.out + result.err, kAllSecrets), std::nullopt)
+        << result.out << result.err;
+  }
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ inline SimOptions configuredOptions(PrinterFamily family, const std::string& fir
   n.ethernet.dhcpMode = kStaticIp;
   n.ethernet.address = ipv4(10, 1, 2, 3);
   n.wifi.ssid = "Lager";
-  n.wifi.password = "geheim123";
+  n.wifi.password = Secret("geheim123");
   n.wifi.securityProtocol = 2;
   n.bluetooth.deviceName = "계산대 3";  // Hangul, two bytes a syllable on the wire
-  n.bluetooth.pinCode = "4711";
+  n.bluetooth.pinCode = Secret("4711");
   options.q470.identity.modelName = "Q470 주방";
   options.z3m.identity.modelName = "Z3M 주방";
   options.z3m.menu = {0x3C, 0x38, 0x13, 0x4A, 0x55, 0x25, 0x29, 0x03, 0x81};

@@ -43,10 +43,11 @@ class RecordAndReplay : public ClientTest, public ::testing::WithParamInterface<
   // Runs the command against the live printer, recording it, then against the replay of that
   // recording; both must give the same.
   ClientResult recordThenReplay(ServedPrinter& printer, const std::string& name,
-                                const std::vector<std::string>& command) {
+                                const std::vector<std::string>& command,
+                                const std::vector<std::string>& recordOptions = {}) {
     const std::string recording = file(name + ".jsonl");
-    const ClientResult live =
-        runClient(plus(arguments(printer.path(), command), {"--record", recording}));
+    const ClientResult live = runClient(
+        plus(plus(arguments(printer.path(), command), {"--record", recording}), recordOptions));
     EXPECT_EQ(live.status, 0) << live.err;
     EXPECT_NE(live.err.find("recorded the conversation in " + recording), std::string::npos)
         << live.err;
@@ -89,6 +90,38 @@ TEST_P(RecordAndReplay, InfoReadAndAWriteRoundTripGiveTheLiveResults) {
   struct stat info {};
   ASSERT_EQ(::stat(file("read.jsonl").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+// The secrets of a redacted recording are masked in both directions, and it still replays: the
+// write of new secrets is taken whatever they are, and reading back finds them kept.
+TEST_P(RecordAndReplay, ARedactedWriteReplaysToTheSameResult) {
+  const RecordCase& c = GetParam();
+  for (const char* firmware : {"V1.00 USEW", "V1.00 USEB"}) {
+    SCOPED_TRACE(firmware);
+    ServedPrinter printer(configuredOptions(c.family, firmware, c.link));
+    const ClientResult read = runClient(arguments(printer.path(), {"read"}));
+    ASSERT_EQ(read.status, 0) << read.err;
+    Json document = Json::parse(read.out);
+    std::vector<std::string> command{"write", "--no-backup"};
+    if (c.family == PrinterFamily::Q470) {
+      Json& network = document["network"];
+      if (network.contains("WIFI Info")) network["WIFI Info"]["Password"] = "neu-geheim-7";
+      if (network.contains("Bluetooth Info")) network["Bluetooth Info"]["PIN-Code"] = "2468";
+    } else {
+      command.push_back("--force");  // a Z3M's documents hold no secret
+    }
+    command.push_back(writeFile("settings.json", document.dump()));
+
+    const std::string name = std::string("write-") + firmware;
+    const ClientResult live = recordThenReplay(printer, name, command, {"--redact"});
+    EXPECT_NE(live.out.find("wrote"), std::string::npos) << live.out;
+    const std::string recorded = fileContents(file(name + ".jsonl"));
+    for (const char* secret : {"6e65752d67656865696d2d37", "32343638", "67656865696d313233",
+                               "34373131"}) {  // the new and old password and PIN
+      EXPECT_EQ(recorded.find(secret), std::string::npos) << secret;
+    }
+    if (c.family == PrinterFamily::Z3M) break;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,7 +205,7 @@ TEST_F(ClientTest, TheSupportReportHoldsEverythingButTheSecretsAndWritesNothing)
   printer.inspect([&](const SimulatedPrinter& sim) {
     EXPECT_EQ(entry["settings"]["identity"]["serialNumber"], sim.q470().identity.serialNumber);
   });
-  EXPECT_EQ(entry["settings"]["network"]["WIFI Info"]["Password"], "*********");
+  EXPECT_EQ(entry["settings"]["network"]["WIFI Info"]["Password"], "********");
   EXPECT_EQ(entry["settings"]["network"]["WIFI Info"]["SSID"], "Lager");
 
   // The conversation, redacted, holds only read requests.

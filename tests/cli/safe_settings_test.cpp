@@ -85,6 +85,12 @@ TEST_P(ClientDiff, NamesEachDifferenceWithBothValues) {
   std::string path = pointer.substr(1);
   std::replace(path.begin(), path.end(), '/', '.');
   EXPECT_EQ(list[0]["path"], path);
+  if (std::string_view(c.line).ends_with("(changed)")) {  // a secret: masked on both sides
+    EXPECT_EQ(list[0]["printer"], "********");
+    EXPECT_EQ(list[0]["document"], "********");
+    EXPECT_EQ(list[0]["secret"], "changed");
+    return;
+  }
   EXPECT_EQ(list[0]["document"], c.value);
   EXPECT_NE(list[0]["printer"], c.value);
 }
@@ -119,8 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"WifiText", PrinterFamily::Q470, "V1.00 USEW", "/network/WIFI Info/SSID",
                  "Lager Süd", "Network / WIFI Info / SSID: Q470_PRINTER_000000 → Lager Süd"},
         DiffCase{"BluetoothText", PrinterFamily::Q470, "V1.00 USEB",
+                 "/network/Bluetooth Info/Device name", "Kasse 2",
+                 "Network / Bluetooth Info / Device name: Q470_PRINTER_000000 → Kasse 2"},
+        DiffCase{"BluetoothPin", PrinterFamily::Q470, "V1.00 USEB",
                  "/network/Bluetooth Info/PIN-Code", "4711",
-                 "Network / Bluetooth Info / PIN-Code: 0863 → 4711"},
+                 "Network / Bluetooth Info / PIN-Code: ******** → ******** (changed)"},
+        DiffCase{"WifiPassword", PrinterFamily::Q470, "V1.00 USEW", "/network/WIFI Info/Password",
+                 "geheim123", "Network / WIFI Info / Password: ******** → ******** (changed)"},
         DiffCase{"Z3mList", PrinterFamily::Z3M, "", "/menu/Byte 3/Print density", "Level 6 (110%)",
                  "Menu / Byte 3 / Print density: Level 4 (100%) → Level 6 (110%)"},
         DiffCase{"Z3mCheckBox", PrinterFamily::Z3M, "", "/menu/Byte 8/1082", true,

@@ -235,8 +235,8 @@ TEST_F(NetworkPageTest, TextEditsKeepThePageCopiesInStep) {
   ASSERT_TRUE(d.userSetText(kPinCode, "4321"));
   const NetworkSettings values = page.values();
   EXPECT_EQ(values.wifi.ssid, "Shop");
-  EXPECT_EQ(values.wifi.password, "pa55word!");
-  EXPECT_EQ(values.bluetooth.pinCode, "4321");
+  EXPECT_EQ(values.wifi.password.reveal(), "pa55word!");
+  EXPECT_EQ(values.bluetooth.pinCode.reveal(), "4321");
   EXPECT_TRUE(boxes.texts().empty());
 }
 

@@ -86,7 +86,7 @@ TEST_P(WifiSettingsAnswerTest, SetsListsAndTexts) {
   EXPECT_EQ(settings.wifi.securityProtocol, c.security);
   EXPECT_EQ(settings.wifi.encryption, c.encryption);
   EXPECT_EQ(settings.wifi.ssid, c.ssid);
-  EXPECT_EQ(settings.wifi.password, c.password);
+  EXPECT_EQ(settings.wifi.password.reveal(), c.password);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,10 +114,10 @@ TEST(BluetoothAnswers, SettingsAndAddress) {
   NetworkSettings settings;
   applyBluetoothSettingsAnswer(concat(hex("05 04"), "Q470A1234"), settings);
   EXPECT_EQ(settings.bluetooth.deviceName, "Q470A");
-  EXPECT_EQ(settings.bluetooth.pinCode, "1234");
+  EXPECT_EQ(settings.bluetooth.pinCode.reveal(), "1234");
   applyBluetoothSettingsAnswer(concat(hex("05 04"), "Q47"), settings);
   EXPECT_EQ(settings.bluetooth.deviceName, "Q47");
-  EXPECT_EQ(settings.bluetooth.pinCode, "");
+  EXPECT_EQ(settings.bluetooth.pinCode.reveal(), "");
 
   applyBluetoothAddressAnswer(hex("00 1A 2B 3C 4D 5E"), settings);
   EXPECT_EQ(settings.bluetooth.address, "00-1A-2B-3C-4D-5E");
@@ -131,9 +131,9 @@ TEST(NetworkWrite, RecordsRoundTripThroughTheirAnswers) {
   written.wifi.securityProtocol = 2;
   written.wifi.encryption = 1;
   written.wifi.ssid = "\xEC\xB9\xB4\xED\x8E\x98 WLAN";  // "카페 WLAN"
-  written.wifi.password = "geheim123";
+  written.wifi.password = Secret("geheim123");
   written.bluetooth.deviceName = "\xEC\xA3\xBC\xEB\xB0\xA9 3";  // "주방 3"
-  written.bluetooth.pinCode = "9876";
+  written.bluetooth.pinCode = Secret("9876");
   NetworkSettings read;
   applyWifiSettingsAnswer(wifiSettingsWrite(written).payload, read);
   applyBluetoothSettingsAnswer(bluetoothSettingsWrite(written).payload, read);
@@ -159,7 +159,7 @@ TEST(NetworkWrite, WifiSettingsCountBytesAndMapUnknownIndexes) {
   settings.wifi.securityProtocol = 3;
   settings.wifi.encryption = 2;
   settings.wifi.ssid = std::string(32, 's');
-  settings.wifi.password = std::string(63, 'p');
+  settings.wifi.password = Secret(std::string(63, 'p'));
   const FramedRequest request = wifiSettingsWrite(settings);
   ASSERT_EQ(request.payload.size(), 100u);
   EXPECT_EQ(std::vector<std::uint8_t>(request.payload.begin(), request.payload.begin() + 5),
@@ -167,7 +167,7 @@ TEST(NetworkWrite, WifiSettingsCountBytesAndMapUnknownIndexes) {
 
   // Two Hangul syllables are four bytes on the wire, and the length byte says so.
   settings.wifi.ssid = "\xEA\xB0\x80\xEB\x82\x98";
-  settings.wifi.password = "12345678";
+  settings.wifi.password = Secret("12345678");
   EXPECT_EQ(wifiSettingsWrite(settings).payload,
             concat(hex("AA 00 77 04 08 B0 A1 B3 AA"), "12345678"));
 }
@@ -175,11 +175,11 @@ TEST(NetworkWrite, WifiSettingsCountBytesAndMapUnknownIndexes) {
 TEST(NetworkWrite, TextsTheCodePageCannotHoldAreNamedForTheRecordsSent) {
   NetworkSettings settings;
   EXPECT_EQ(firstUnencodableNetworkText("USEW", settings), std::nullopt);
-  settings.bluetooth.pinCode = "12\xF0\x9F\x98\x80";                       // an emoji: not in CP949
+  settings.bluetooth.pinCode = Secret("12\xF0\x9F\x98\x80");               // an emoji: not in CP949
   EXPECT_EQ(firstUnencodableNetworkText("USEW", settings), std::nullopt);  // not sent
   EXPECT_EQ(firstUnencodableNetworkText("USEB", settings),
             "The PIN-Code contains a character that code page CP949 cannot hold");
-  settings.wifi.password = "caf\xC3\xA9 1234";
+  settings.wifi.password = Secret("caf\xC3\xA9 1234");
   EXPECT_EQ(firstUnencodableNetworkText("USSW", settings),
             "The Password contains a character that code page CP949 cannot hold");
   settings.wifi.ssid = "\xEA\xB0\x80";
@@ -193,7 +193,7 @@ TEST(NetworkWrite, TextsTheCodePageCannotHoldAreNamedForTheRecordsSent) {
 TEST(NetworkWrite, ATextReadWithUndecodableBytesIsRefusedAndAHangulOneTravelsBack) {
   ScopedCodePage utf8("UTF-8");
   NetworkSettings settings;
-  settings.wifi.password = "12345678";
+  settings.wifi.password = Secret("12345678");
   settings.wifi.ssid = ansiToUtf8(std::vector<std::uint8_t>{0xFF, 'A'});
   EXPECT_EQ(firstUnencodableNetworkText("USEW", settings),
             "The SSID holds bytes that code page UTF-8 could not read; enter it again");
@@ -208,21 +208,23 @@ TEST(NetworkWrite, ATextReadWithUndecodableBytesIsRefusedAndAHangulOneTravelsBac
 // field in turn, sent and not sent.
 TEST(NetworkWrite, ControlCharactersAreRefusedNamingTheField) {
   struct Field {
-    std::string* (*text)(NetworkSettings&);
+    void (*set)(NetworkSettings&, std::string);
     const char* label;
     const char* sentBy;  // a capability code whose WRITE sends it
   };
   const Field fields[] = {
-      {[](NetworkSettings& s) { return &s.wifi.ssid; }, "SSID", "USSW"},
-      {[](NetworkSettings& s) { return &s.wifi.password; }, "Password", "USEW"},
-      {[](NetworkSettings& s) { return &s.bluetooth.deviceName; }, "Device name", "USEB"},
-      {[](NetworkSettings& s) { return &s.bluetooth.pinCode; }, "PIN-Code", "USSB"}};
+      {[](NetworkSettings& s, std::string t) { s.wifi.ssid = t; }, "SSID", "USSW"},
+      {[](NetworkSettings& s, std::string t) { s.wifi.password = Secret(t); }, "Password", "USEW"},
+      {[](NetworkSettings& s, std::string t) { s.bluetooth.deviceName = t; }, "Device name",
+       "USEB"},
+      {[](NetworkSettings& s, std::string t) { s.bluetooth.pinCode = Secret(t); }, "PIN-Code",
+       "USSB"}};
   for (const Field& field : fields) {
     for (const auto& [control, code] :
          {std::pair{std::string("A\0B", 3), "U+0000"}, std::pair{std::string("\tAB"), "U+0009"},
           std::pair{std::string("AB\x1f"), "U+001F"}, std::pair{std::string("AB\x7f"), "U+007F"}}) {
       NetworkSettings settings;
-      *field.text(settings) = control;
+      field.set(settings, control);
       EXPECT_EQ(firstUnencodableNetworkText(field.sentBy, settings),
                 "The " + std::string(field.label) + " contains the control character " + code +
                     ", which a printer text cannot hold");
@@ -322,75 +324,75 @@ constexpr std::string_view kPinMessage = "Please check the number of characters 
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NetworkLengthCheckTest,
-    testing::Values(LengthCase{"StartValuesPass", [](NetworkSettings&) {}, std::nullopt, {}},
-                    LengthCase{"BoundsPass",
-                               [](NetworkSettings& s) {
-                                 s.wifi.ssid = std::string(32, 's');
-                                 s.wifi.password = std::string(63, 'p');
-                                 s.bluetooth.deviceName = std::string(20, 'n');
-                                 s.bluetooth.pinCode = "1234";
-                               },
-                               std::nullopt,
-                               {}},
-                    LengthCase{"LowerBoundsPass",
-                               [](NetworkSettings& s) {
-                                 s.wifi.ssid = "s";
-                                 s.wifi.password = std::string(8, 'p');
-                                 s.bluetooth.deviceName = "n";
-                                 s.bluetooth.pinCode = "12345678";
-                               },
-                               std::nullopt,
-                               {}},
-                    LengthCase{"HangulCountsCharactersNotBytes",
-                               [](NetworkSettings& s) {
-                                 std::string name;
-                                 for (int i = 0; i < 20; ++i) name += "\xEA\xB0\x80";
-                                 s.bluetooth.deviceName = name;
-                               },
-                               std::nullopt,
-                               {}},
-                    LengthCase{"AnEmojiCountsTwo",
-                               [](NetworkSettings& s) {
-                                 std::string name = "n";
-                                 for (int i = 0; i < 10; ++i) name += "\xF0\x9F\x98\x80";
-                                 s.bluetooth.deviceName = name;
-                               },
-                               kNameMessage,
-                               {kNameMessage}},
-                    LengthCase{"SsidTooLong",
-                               [](NetworkSettings& s) { s.wifi.ssid = std::string(33, 's'); },
-                               kSsidMessage,
-                               {kSsidMessage}},
-                    LengthCase{"PasswordTooShort",
-                               [](NetworkSettings& s) { s.wifi.password = "1234567"; },
-                               kPasswordMessage,
-                               {kPasswordMessage}},
-                    LengthCase{"PasswordTooLong",
-                               [](NetworkSettings& s) { s.wifi.password = std::string(64, 'p'); },
-                               kPasswordMessage,
-                               {kPasswordMessage}},
-                    LengthCase{"DeviceNameEmpty",
-                               [](NetworkSettings& s) { s.bluetooth.deviceName = ""; },
-                               kNameMessage,
-                               {kNameMessage}},
-                    LengthCase{
-                        "DeviceNameTooLong",
-                        [](NetworkSettings& s) { s.bluetooth.deviceName = std::string(21, 'n'); },
-                        kNameMessage,
-                        {kNameMessage}},
-                    LengthCase{"PinTooLong",
-                               [](NetworkSettings& s) { s.bluetooth.pinCode = "123456789"; },
-                               kPinMessage,
-                               {kPinMessage}},
-                    LengthCase{"AllFailInTheirTwoOrders",
-                               [](NetworkSettings& s) {
-                                 s.wifi.ssid = "";
-                                 s.wifi.password = "short";
-                                 s.bluetooth.deviceName = "";
-                                 s.bluetooth.pinCode = "123";
-                               },
-                               kSsidMessage,
-                               {kNameMessage, kPinMessage, kSsidMessage, kPasswordMessage}}),
+    testing::Values(
+        LengthCase{"StartValuesPass", [](NetworkSettings&) {}, std::nullopt, {}},
+        LengthCase{"BoundsPass",
+                   [](NetworkSettings& s) {
+                     s.wifi.ssid = std::string(32, 's');
+                     s.wifi.password = Secret(std::string(63, 'p'));
+                     s.bluetooth.deviceName = std::string(20, 'n');
+                     s.bluetooth.pinCode = Secret("1234");
+                   },
+                   std::nullopt,
+                   {}},
+        LengthCase{"LowerBoundsPass",
+                   [](NetworkSettings& s) {
+                     s.wifi.ssid = "s";
+                     s.wifi.password = Secret(std::string(8, 'p'));
+                     s.bluetooth.deviceName = "n";
+                     s.bluetooth.pinCode = Secret("12345678");
+                   },
+                   std::nullopt,
+                   {}},
+        LengthCase{"HangulCountsCharactersNotBytes",
+                   [](NetworkSettings& s) {
+                     std::string name;
+                     for (int i = 0; i < 20; ++i) name += "\xEA\xB0\x80";
+                     s.bluetooth.deviceName = name;
+                   },
+                   std::nullopt,
+                   {}},
+        LengthCase{"AnEmojiCountsTwo",
+                   [](NetworkSettings& s) {
+                     std::string name = "n";
+                     for (int i = 0; i < 10; ++i) name += "\xF0\x9F\x98\x80";
+                     s.bluetooth.deviceName = name;
+                   },
+                   kNameMessage,
+                   {kNameMessage}},
+        LengthCase{"SsidTooLong",
+                   [](NetworkSettings& s) { s.wifi.ssid = std::string(33, 's'); },
+                   kSsidMessage,
+                   {kSsidMessage}},
+        LengthCase{"PasswordTooShort",
+                   [](NetworkSettings& s) { s.wifi.password = Secret("1234567"); },
+                   kPasswordMessage,
+                   {kPasswordMessage}},
+        LengthCase{"PasswordTooLong",
+                   [](NetworkSettings& s) { s.wifi.password = Secret(std::string(64, 'p')); },
+                   kPasswordMessage,
+                   {kPasswordMessage}},
+        LengthCase{"DeviceNameEmpty",
+                   [](NetworkSettings& s) { s.bluetooth.deviceName = ""; },
+                   kNameMessage,
+                   {kNameMessage}},
+        LengthCase{"DeviceNameTooLong",
+                   [](NetworkSettings& s) { s.bluetooth.deviceName = std::string(21, 'n'); },
+                   kNameMessage,
+                   {kNameMessage}},
+        LengthCase{"PinTooLong",
+                   [](NetworkSettings& s) { s.bluetooth.pinCode = Secret("123456789"); },
+                   kPinMessage,
+                   {kPinMessage}},
+        LengthCase{"AllFailInTheirTwoOrders",
+                   [](NetworkSettings& s) {
+                     s.wifi.ssid = "";
+                     s.wifi.password = Secret("short");
+                     s.bluetooth.deviceName = "";
+                     s.bluetooth.pinCode = Secret("123");
+                   },
+                   kSsidMessage,
+                   {kNameMessage, kPinMessage, kSsidMessage, kPasswordMessage}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(Q470Read, NetworkTabCurrentContinuesIntoTheNetworkSettings) {
   EXPECT_EQ(page.text(kLocalPort), "9100");
   const NetworkSettings values = h.family.networkPage().values();
   EXPECT_EQ(values.wifi.ssid, "OfficeAP");
-  EXPECT_EQ(values.wifi.password, "secret123");
+  EXPECT_EQ(values.wifi.password.reveal(), "secret123");
 }
 
 struct ChainCase {

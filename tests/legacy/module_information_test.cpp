@@ -28,7 +28,7 @@ TEST_P(ModuleInformationTest, ReadsTheItemsOfItsWirelessMode) {
   if (const auto* wifi = std::get_if<WifiModuleSettings>(&expected.settings)) {
     const auto& got = std::get<WifiModuleSettings>(info.settings);
     EXPECT_EQ(got.ssid, wifi->ssid);
-    EXPECT_EQ(got.password, wifi->password);
+    EXPECT_EQ(got.password.reveal(), wifi->password.reveal());
     EXPECT_EQ(got.dhcpMode, wifi->dhcpMode);
     EXPECT_EQ(got.ipAddress, wifi->ipAddress);
     EXPECT_EQ(got.gateway, wifi->gateway);
@@ -64,7 +64,7 @@ ResponseBody wifiHead(std::uint8_t mode) {
 WifiModuleSettings wifiHeadShown() {
   WifiModuleSettings wifi;
   wifi.ssid = "Shop";
-  wifi.password = "secret12";
+  wifi.password = Secret("secret12");
   wifi.dhcpMode = 1;
   wifi.ipAddress = 0xC0A80032;
   wifi.gateway = 0xC0A80001;
@@ -101,7 +101,7 @@ ModuleInformation unknownWifiMode() {
 ModuleInformation stationCutAfterSsid() {
   WifiModuleSettings wifi;
   wifi.ssid = "S";
-  wifi.password = "\x04";
+  wifi.password = Secret("\x04");
   wifi.dnsServer1 = 0;
   wifi.dnsServer2 = 0;
   wifi.macAddress = "-----";  // the address form of an empty text
@@ -111,7 +111,7 @@ ModuleInformation stationCutAfterSsid() {
 
 ModuleInformation bluetooth(std::uint8_t mode) {
   return {"BT-3.0", mode,
-          BluetoothModuleSettings{"Z3M-BT", "0000", "00-11-22-AA-BB-CC", "SSP", "-45"}};
+          BluetoothModuleSettings{"Z3M-BT", Secret("0000"), "00-11-22-AA-BB-CC", "SSP", "-45"}};
 }
 
 std::vector<std::uint8_t> bluetoothPacket(std::uint8_t mode) {

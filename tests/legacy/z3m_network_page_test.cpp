@@ -15,7 +15,7 @@ using namespace z3m_network;
 
 WifiModuleSettings wifi() {
   return WifiModuleSettings{.ssid = "shop",
-                            .password = "secret",
+                            .password = Secret("secret"),
                             .dhcpMode = 1,
                             .ipAddress = ipv4(192, 168, 10, 10),
                             .gateway = ipv4(192, 168, 10, 1),
@@ -32,7 +32,7 @@ WifiModuleSettings wifi() {
 ModuleInformation module(std::uint8_t mode) {
   if (mode == 2 || mode == 3) {
     return {"BT1.0", mode,
-            BluetoothModuleSettings{"POS-BT", "1234", "00-11-22-33-44-BB", "1", "-55"}};
+            BluetoothModuleSettings{"POS-BT", Secret("1234"), "00-11-22-33-44-BB", "1", "-55"}};
   }
   return {"WF2.1", mode, wifi()};
 }

@@ -28,7 +28,8 @@ TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
                       "V1.00 USEW",
                       "S-123",
                       {"--json", "info"},
-                      0};
+                      0,
+                      "redacted"};
   recording.events = {
       {RecordedEventKind::Open, 0, {}, "/dev/usb/lp0", false},
       {RecordedEventKind::Write, 10, {0x1B, 0x1B, 0x45, 0x02, 0x00, 0xFF}, "", false},

@@ -1,5 +1,6 @@
-// Redaction: no byte of a Wi-Fi password or PIN code is left in what the printer sent, a Q470
-// frame's checksum still holds, and every other byte and every read boundary is as recorded.
+// Redaction: no byte of a Wi-Fi password or PIN code is left in what the printer sent or the host
+// wrote, a Q470 frame's checksum still holds, and every other byte and every read boundary is as
+// recorded.
 #include "record/redaction.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "framed/codec/frame.h"
 #include "framed/codec/network_decode.h"
+#include "framed/codec/network_encode.h"
 #include "legacy/codec/module_information.h"
 #include "sim/q470_answers.h"
 #include "sim/z3m_answers.h"
@@ -33,12 +35,15 @@ bool holds(const Bytes& haystack, const std::string& needle) {
          haystack.end();
 }
 
-// A recording of one opening whose reads are the stream cut at the given sizes (the rest goes
-// in a last read), with a request between them that must stay as it is.
-Recording recordingOf(const Bytes& stream, const std::vector<std::size_t>& cuts) {
+// A recording of one opening: the requests, then reads that are the stream cut at the given sizes
+// (the rest goes in a last read).
+Recording recordingOf(const Bytes& stream, const std::vector<std::size_t>& cuts,
+                      const std::vector<Bytes>& writes) {
   Recording recording;
   recording.events.push_back({RecordedEventKind::Open, 0, {}, "/dev/pts/9", false});
-  recording.events.push_back({RecordedEventKind::Write, 1, textBytes("geheim123 4711"), "", false});
+  for (const Bytes& write : writes) {
+    recording.events.push_back({RecordedEventKind::Write, 1, write, "", false});
+  }
   std::size_t at = 0;
   std::int64_t t = 2;
   for (std::size_t cut : cuts) {
@@ -71,21 +76,26 @@ struct RedactionCase {
   std::vector<std::string> secrets;
   std::vector<std::size_t> cuts;
   std::size_t checksumBytes = 0;  // bytes of checksums that the redaction may change
+  // The host's requests: those that carry the secrets, and one that carries none and stays.
+  std::vector<Bytes> writes;
 };
 
 RedactionCase q470Case(LinkKind link, const char* name, std::vector<std::size_t> cuts) {
   NetworkSettings network;
   network.wifi.ssid = "Lager";
-  network.wifi.password = "geheim123";
+  network.wifi.password = Secret("geheim123");
   network.bluetooth.deviceName = "Kasse";
-  network.bluetooth.pinCode = "4711";
+  network.bluetooth.pinCode = Secret("4711");
   // Noise that holds the frame's own start bytes, an unrelated answer, then both secrets.
   const Bytes stream =
       Bytes{0x1B, 0x1B, 0x00} +
       buildFrame(link, FramedCode::ReadFirmwareVersion, textBytes("V1.00 USEW")) +
       buildFrame(link, FramedCode::ReadWifiSettings, wifiSettingsAnswer(network)) +
       buildFrame(link, FramedCode::ReadBluetoothSettings, bluetoothSettingsAnswer(network));
-  return {name, stream, {"geheim123", "4711"}, std::move(cuts), 4};
+  const std::vector<Bytes> writes{buildFrame(link, wifiSettingsWrite(network)),
+                                  buildFrame(link, bluetoothSettingsWrite(network)),
+                                  buildFrame(link, FramedCode::ReadWifiSettings, Bytes{0x01})};
+  return {name, stream, {"geheim123", "4711"}, std::move(cuts), 4, writes};
 }
 
 RedactionCase z3mCase(WirelessMode mode, const char* name) {
@@ -96,24 +106,28 @@ RedactionCase z3mCase(WirelessMode mode, const char* name) {
   if (mode == WirelessMode::BluetoothClassic) {
     BluetoothModuleSettings bt;
     bt.deviceName = "Kasse";
-    bt.pinCode = secret = "4711";
+    secret = "4711";
+    bt.pinCode = Secret(secret);
     bt.deviceAddress = "00-11-22-33-44-55";
     module.settings = bt;
   } else {
     WifiModuleSettings wifi;
     wifi.ssid = "Lager";
-    wifi.password = secret = "geheim123";
+    secret = "geheim123";
+    wifi.password = Secret(secret);
     wifi.macAddress = "00-11-22-33-44-55";
     module.settings = wifi;
   }
-  return {name, Bytes{0x01, 0x02, 0x01} + moduleInformationResponse(module), {secret}, {3, 17}};
+  return {name,     Bytes{0x01, 0x02, 0x01} + moduleInformationResponse(module),
+          {secret}, {3, 17},
+          0,        {textBytes("geheim123 4711")}};
 }
 
 class RedactSecrets : public ::testing::TestWithParam<RedactionCase> {};
 
 TEST_P(RedactSecrets, LeavesNoSecretAndEveryOtherByte) {
   const RedactionCase& c = GetParam();
-  const Recording original = recordingOf(c.stream, c.cuts);
+  const Recording original = recordingOf(c.stream, c.cuts, c.writes);
   Recording redacted = original;
   redactSecrets(redacted);
 
@@ -143,8 +157,14 @@ TEST_P(RedactSecrets, LeavesNoSecretAndEveryOtherByte) {
     EXPECT_EQ(is.kind, was.kind);
     EXPECT_EQ(is.bytes.size(), was.bytes.size());
     EXPECT_EQ(is.redacted, is.bytes != was.bytes) << "event " << i;
-    if (was.kind == RecordedEventKind::Write) {
-      EXPECT_EQ(is.bytes, was.bytes);
+    if (was.kind != RecordedEventKind::Write) continue;
+    const auto frame = readFrame(is.bytes);
+    for (const std::string& secret : c.secrets) {
+      // A request that is no frame carries no secret: it stays as it is.
+      EXPECT_EQ(holds(is.bytes, secret), !frame && holds(was.bytes, secret)) << "event " << i;
+    }
+    if (frame) {
+      EXPECT_EQ(carriedChecksum(is.bytes), frameChecksum(is.bytes)) << "event " << i;
     }
   }
 }
@@ -161,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RedactSecrets, AQ470FrameStillHoldsItsChecksumAndReadsAsStars) {
   const RedactionCase c = q470Case(LinkKind::SerialEmulate, "", {});
-  Recording recording = recordingOf(c.stream, {});
+  Recording recording = recordingOf(c.stream, {}, {});
   redactSecrets(recording);
   const Bytes stream = readsOf(recording);
   NetworkSettings decoded;
@@ -181,9 +201,9 @@ TEST(RedactSecrets, AQ470FrameStillHoldsItsChecksumAndReadsAsStars) {
     at += whole.size() - 1;
   }
   EXPECT_EQ(frames, 3u);
-  EXPECT_EQ(decoded.wifi.password, "*********");
+  EXPECT_EQ(decoded.wifi.password.reveal(), "*********");
   EXPECT_EQ(decoded.wifi.ssid, "Lager");
-  EXPECT_EQ(decoded.bluetooth.pinCode, "****");
+  EXPECT_EQ(decoded.bluetooth.pinCode.reveal(), "****");
   EXPECT_EQ(decoded.bluetooth.deviceName, "Kasse");
 }
 

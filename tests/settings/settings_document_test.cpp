@@ -34,9 +34,9 @@ Q470Document sampleQ470() {
   n.wifi.securityProtocol = 2;
   n.wifi.encryption = 1;
   n.wifi.ssid = "창고 남쪽";
-  n.wifi.password = "correct horse";
+  n.wifi.password = Secret("correct horse");
   n.bluetooth.deviceName = "계산대 3";
-  n.bluetooth.pinCode = "4711";
+  n.bluetooth.pinCode = Secret("4711");
   document.networkGroups = {true, true, true};
   return document;
 }

@@ -102,9 +102,9 @@ TEST(NetworkAnswers, DecodeToThePrinterValues) {
   printer.wifi.securityProtocol = 2;
   printer.wifi.encryption = 1;
   printer.wifi.ssid = std::string(32, 'S');
-  printer.wifi.password = std::string(63, 'p');
+  printer.wifi.password = Secret(std::string(63, 'p'));
   printer.bluetooth.deviceName = "Counter 3";
-  printer.bluetooth.pinCode = "12345678";
+  printer.bluetooth.pinCode = Secret("12345678");
   const HardwareAddress ethernetMac{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
   const HardwareAddress wifiMac{0xFF, 0xEE, 0xDD, 0x01, 0x02, 0x03};
   const HardwareAddress btAddress{0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xF5};

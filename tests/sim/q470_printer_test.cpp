@@ -171,9 +171,9 @@ TEST(Q470Printer, NetworkWriteReadGivesBackWhatWasWritten) {
   target.wifi.securityProtocol = 0;
   target.wifi.encryption = 1;
   target.wifi.ssid = "Back office";
-  target.wifi.password = "correct horse";
+  target.wifi.password = Secret("correct horse");
   target.bluetooth.deviceName = "Till 2";
-  target.bluetooth.pinCode = "4321";
+  target.bluetooth.pinCode = Secret("4321");
   send(printer, networkWriteRequests("USEW", target));
   send(printer, {bluetoothSettingsWrite(target)});
   EXPECT_EQ(printer.q470().network, target);

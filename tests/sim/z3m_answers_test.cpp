@@ -71,7 +71,7 @@ TEST_P(ModuleResponses, ReadBackAsSent) {
 
 WifiModuleSettings wifi(bool station, bool accessPoint) {
   WifiModuleSettings w{
-      "SSID",       "password1",         1,    0xC0A80001,   0xC0A800FE, 0xFFFFFF00,  std::nullopt,
+      "SSID",       Secret("password1"), 1,    0xC0A80001,   0xC0A800FE, 0xFFFFFF00,  std::nullopt,
       std::nullopt, "00-11-22-33-44-AA", "11", std::nullopt, "18",       std::nullopt};
   if (station) {
     w.dnsServer1 = 0x08080808;
@@ -82,7 +82,8 @@ WifiModuleSettings wifi(bool station, bool accessPoint) {
   return w;
 }
 
-const BluetoothModuleSettings kBluetooth{"BT printer", "0000", "A1-B2-C3-D4-E5-F6", "SSP", "-60"};
+const BluetoothModuleSettings kBluetooth{"BT printer", Secret("0000"), "A1-B2-C3-D4-E5-F6", "SSP",
+                                         "-60"};
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ModuleResponses,

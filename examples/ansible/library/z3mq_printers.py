@@ -32,7 +32,9 @@ options:
         C("{{ lookup('file', 'shop.json') | from_json }}")), or a list of documents, one per
         family, when the hosts have printers of both families; each printer is given the
         document of its own family.
-      - They are handed to the client in private temporary files that are removed afterwards.
+      - They are handed to the client in private temporary files that are removed afterwards,
+        never on a command line. The argument is not logged; its Wi-Fi passwords and PIN codes
+        never show in results, messages or diffs, whatever the verbosity.
       - Exactly one of I(settings) and I(src) is needed.
     type: raw
   src:
@@ -65,7 +67,8 @@ options:
     default: []
 notes:
   - Supports check mode and diff mode.
-  - Values of fields named like a password or a PIN are shown as C(********) in diffs and results.
+  - Wi-Fi passwords and PIN codes are shown as C(********) in diffs, results and messages; a
+    changed one as C(******** (changed)).
 requirements:
   - the z3mq client on the host (Debian package z3mq)
 """
@@ -149,18 +152,46 @@ NO_PRINTER = 4
 
 SECRET = re.compile(r"password|\bpin\b", re.IGNORECASE)
 HIDDEN = "********"
+# Where the documents keep their secrets.
+SECRET_FIELDS = (("WIFI Info", "Password"), ("Bluetooth Info", "PIN-Code"))
 
 
-def shown(path, value):
-    """A field's value as the module may show it: secrets hidden."""
-    return HIDDEN if SECRET.search(path.rsplit(".", 1)[-1]) else value
+def is_secret(difference):
+    return "secret" in difference or SECRET.search(difference["path"].rsplit(".", 1)[-1])
 
 
 def changes_of(differences):
-    return [
-        {"path": d["path"], "before": shown(d["path"], d["printer"]), "after": shown(d["path"], d["document"])}
-        for d in differences
-    ]
+    """The client's differences as the module shows them: a secret hidden, but said to change."""
+    changes = []
+    for d in differences:
+        if is_secret(d):
+            changes.append({"path": d["path"], "before": HIDDEN, "after": HIDDEN + " (changed)"})
+        else:
+            changes.append({"path": d["path"], "before": d["printer"], "after": d["document"]})
+    return changes
+
+
+def secrets_of(document):
+    """The secrets a document holds, as texts and as the hex forms a message may quote them in."""
+    found = set()
+    network = document.get("network") if isinstance(document, dict) else None
+    for group, key in SECRET_FIELDS:
+        value = network.get(group, {}).get(key) if isinstance(network, dict) else None
+        if isinstance(value, str) and value:
+            data = value.encode("utf-8")
+            found.update((value, data.hex(), data.hex().upper(), " ".join("%02X" % b for b in data)))
+    return found
+
+
+def read_documents(paths):
+    documents = []
+    for path in paths:
+        try:
+            with open(path, encoding="utf-8") as f:
+                documents.append(json.load(f))
+        except (OSError, ValueError):
+            pass  # the client names what is wrong with it
+    return documents
 
 
 def diff_of(device, changes):
@@ -200,6 +231,25 @@ def printer_of(entry, check_mode):
     return printer
 
 
+class PrinterModule(AnsibleModule):
+    """An AnsibleModule whose results never carry the settings argument, not even in the
+    invocation that -vvv prints."""
+
+    def _invocation(self):
+        arguments = dict(self.params)
+        if arguments.get("settings") is not None:
+            arguments["settings"] = "VALUE_SPECIFIED_IN_NO_LOG_PARAMETER"
+        return {"module_args": arguments}
+
+    def exit_json(self, **kwargs):
+        kwargs.setdefault("invocation", self._invocation())
+        super(PrinterModule, self).exit_json(**kwargs)
+
+    def fail_json(self, msg, **kwargs):
+        kwargs.setdefault("invocation", self._invocation())
+        super(PrinterModule, self).fail_json(msg, **kwargs)
+
+
 def run_client(module, documents):
     p = module.params
     command = [p["z3mq"]] + p["options"] + ["--json", "--quiet", "--all"]
@@ -225,9 +275,9 @@ def run_client(module, documents):
 
 
 def main():
-    module = AnsibleModule(
+    module = PrinterModule(
         argument_spec=dict(
-            settings=dict(type="raw"),
+            settings=dict(type="raw", no_log=True),
             src=dict(type="list", elements="path"),
             force=dict(type="bool", default=False),
             backup=dict(type="bool", default=True),
@@ -238,12 +288,19 @@ def main():
         mutually_exclusive=[["settings", "src"]],
         supports_check_mode=True,
     )
+    settings = module.params["settings"]
+    if settings is not None:
+        settings = settings if isinstance(settings, list) else [settings]
+    # Ansible hides every value of a no_log argument wherever it occurs in the output, which for a
+    # whole document would hide every setting ("Level3 [95%]", "STA", "1"): only its secrets are
+    # hidden, and those of documents on the host, in every form a message could quote them.
+    module.no_log_values = set()
+    for document in settings if settings is not None else read_documents(module.params["src"]):
+        module.no_log_values.update(secrets_of(document))
     folder = None
     try:
         documents = module.params["src"]
         if documents is None:
-            settings = module.params["settings"]
-            settings = settings if isinstance(settings, list) else [settings]
             if not all(isinstance(document, dict) for document in settings):
                 module.fail_json(msg="settings: a document (a dictionary) or a list of documents")
             # Private: a document may hold Wi-Fi passwords.

@@ -28,7 +28,7 @@ constexpr LengthCheck kSsid{
     {"Please check the number of characters in the SSID", "WIFI Info", "SSID", 1, 32,
      "characters"}};
 constexpr LengthCheck kPassword{
-    [](const NetworkSettings& s) -> const std::string& { return s.wifi.password; },
+    [](const NetworkSettings& s) -> const std::string& { return s.wifi.password.reveal(); },
     {"Please check the number of characters in the Password", "WIFI Info", "Password", 8, 63,
      "characters"}};
 constexpr LengthCheck kDeviceName{
@@ -36,7 +36,7 @@ constexpr LengthCheck kDeviceName{
     {"Please check the number of characters in the Device name", "Bluetooth Info", "Device name", 1,
      20, "characters"}};
 constexpr LengthCheck kPinCode{
-    [](const NetworkSettings& s) -> const std::string& { return s.bluetooth.pinCode; },
+    [](const NetworkSettings& s) -> const std::string& { return s.bluetooth.pinCode.reveal(); },
     {"Please check the number of characters in the PIN code", "Bluetooth Info", "PIN-Code", 4, 8,
      "characters"}};
 
@@ -81,10 +81,11 @@ std::optional<std::string> firstUnencodableNetworkText(std::string_view capabili
     const std::string& value;
   };
   const NetworkGroups groups = networkGroupsOf(capabilityCode);
-  for (const Text& text : {Text{groups.wifi, "SSID", settings.wifi.ssid},
-                           Text{groups.wifi, "Password", settings.wifi.password},
-                           Text{groups.bluetooth, "Device name", settings.bluetooth.deviceName},
-                           Text{groups.bluetooth, "PIN-Code", settings.bluetooth.pinCode}}) {
+  for (const Text& text :
+       {Text{groups.wifi, "SSID", settings.wifi.ssid},
+        Text{groups.wifi, "Password", settings.wifi.password.reveal()},
+        Text{groups.bluetooth, "Device name", settings.bluetooth.deviceName},
+        Text{groups.bluetooth, "PIN-Code", settings.bluetooth.pinCode.reveal()}}) {
     if (!text.sent) continue;
     // A text read with bytes the code page could not decode holds U+FFFD in their place; in a
     // code page that can hold U+FFFD itself (UTF-8, GB18030) writing it back would replace the

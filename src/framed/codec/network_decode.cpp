@@ -44,7 +44,7 @@ void applyWifiSettingsAnswer(std::span<const std::uint8_t> payload, NetworkSetti
   wifi.encryption = indexOfCode(kEncryptionCodes, answer.u8(2));
   const std::size_t ssidLength = answer.u8(3);
   wifi.ssid = answer.text(5, ssidLength);
-  wifi.password = answer.text(5 + ssidLength, answer.u8(4));
+  wifi.password = Secret(answer.text(5 + ssidLength, answer.u8(4)));
 }
 
 void applyBluetoothSettingsAnswer(std::span<const std::uint8_t> payload,
@@ -52,7 +52,7 @@ void applyBluetoothSettingsAnswer(std::span<const std::uint8_t> payload,
   const PayloadReader answer(payload);
   const std::size_t nameLength = answer.u8(0);
   settings.bluetooth.deviceName = answer.text(2, nameLength);
-  settings.bluetooth.pinCode = answer.text(2 + nameLength, answer.u8(1));
+  settings.bluetooth.pinCode = Secret(answer.text(2 + nameLength, answer.u8(1)));
 }
 
 void applyBluetoothAddressAnswer(std::span<const std::uint8_t> payload, NetworkSettings& settings) {

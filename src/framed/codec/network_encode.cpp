@@ -69,14 +69,14 @@ FramedRequest wifiSettingsWrite(const NetworkSettings& settings) {
       codeOfIndex(kSecurityProtocolCodes, wifi.securityProtocol),
       codeOfIndex(kEncryptionCodes, wifi.encryption),
   };
-  appendCountedTexts(payload, countedTexts(wifi.ssid, wifi.password));
+  appendCountedTexts(payload, countedTexts(wifi.ssid, wifi.password.reveal()));
   return {FramedCode::WriteWifiSettings, std::move(payload)};
 }
 
 FramedRequest bluetoothSettingsWrite(const NetworkSettings& settings) {
   std::vector<std::uint8_t> payload;
-  appendCountedTexts(payload,
-                     countedTexts(settings.bluetooth.deviceName, settings.bluetooth.pinCode));
+  appendCountedTexts(
+      payload, countedTexts(settings.bluetooth.deviceName, settings.bluetooth.pinCode.reveal()));
   return {FramedCode::WriteBluetoothSettings, std::move(payload)};
 }
 

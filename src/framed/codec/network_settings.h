@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "codec/ipv4.h"
+#include "codec/secret.h"
 
 namespace z3mq {
 
@@ -46,14 +47,14 @@ struct WifiSettings {
   int securityProtocol = 1;
   int encryption = 0;
   std::string ssid = "Q470_PRINTER_000000";
-  std::string password = "58203917";
+  Secret password{"58203917"};
 
   bool operator==(const WifiSettings&) const = default;
 };
 
 struct BluetoothSettings {
   std::string deviceName = "Q470_PRINTER_000000";
-  std::string pinCode = "0863";
+  Secret pinCode{"0863"};
   std::string address{kNoAddressText};
 
   bool operator==(const BluetoothSettings&) const = default;

@@ -13,7 +13,7 @@ constexpr std::uint8_t mode(WirelessMode m) {
 BluetoothModuleSettings readBluetooth(LegacyItemReader& items) {
   BluetoothModuleSettings bt;
   bt.deviceName = items.text();
-  bt.pinCode = items.text();
+  bt.pinCode = Secret(items.text());
   bt.deviceAddress = items.hexAddress();
   bt.authentication = items.text();
   bt.rssi = items.text();
@@ -25,7 +25,7 @@ WifiModuleSettings readWifi(LegacyItemReader& items, std::uint8_t wirelessMode) 
   const bool accessPoint = wirelessMode == mode(WirelessMode::SoftAccessPoint);
   WifiModuleSettings wifi;
   wifi.ssid = items.text();
-  wifi.password = items.text();
+  wifi.password = Secret(items.text());
   items.byte();  // not interpreted
   wifi.dhcpMode = items.byte();
   wifi.ipAddress = items.dottedAddress();

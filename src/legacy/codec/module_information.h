@@ -6,13 +6,15 @@
 #include <string>
 #include <variant>
 
+#include "codec/secret.h"
+
 namespace z3mq {
 
 // Settings of the module in Wi-Fi modes (every mode but 2 and 3). Texts are UTF-8; addresses
 // have the first octet in the most significant byte.
 struct WifiModuleSettings {
   std::string ssid;
-  std::string password;
+  Secret password;
   std::uint8_t dhcpMode = 0;  // 0 dynamic, 1 static: the index in the DHCP mode list
   std::uint32_t ipAddress = 0;
   std::uint32_t gateway = 0;
@@ -31,7 +33,7 @@ struct WifiModuleSettings {
 // Settings of the module in the Bluetooth modes 2 and 3.
 struct BluetoothModuleSettings {
   std::string deviceName;
-  std::string pinCode;
+  Secret pinCode;
   std::string deviceAddress;  // "00-11-22-33-44-AA"
   std::string authentication;
   std::string rssi;  // dBm
