@@ -106,7 +106,7 @@ TEST_F(AnsibleModule, ChecksAndShowsTheDiffThenWritesOnceAndFailsOnAValueNotKept
   const ClientResult notKept = playbook({});
   EXPECT_NE(notKept.status, 0);
   EXPECT_TRUE(has(notKept.out, "failed=1")) << notKept.out;
-  EXPECT_TRUE(has(notKept.out, "/dev/ttyACM0: the printer kept Print density = Level1"))
+  EXPECT_TRUE(has(notKept.out, "/dev/ttyACM0 (SN SN0): the printer kept Print density = Level1"))
       << notKept.out;
 }
 

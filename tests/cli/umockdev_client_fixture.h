@@ -50,7 +50,8 @@ class UmockdevClientTest : public UmockdevTest {
     UmockdevTest::TearDown();
   }
 
-  // A document of the family, read from a printer set up by hand (far from a fresh one's).
+  // A document of the family, read from a printer set up by hand (far from a fresh one's) as a
+  // template, for any printer.
   std::string handSetDocument(PrinterFamily family) {
     SimOptions options = printerOptions(family, "HANDSET");
     options.q470.printSettings.printDensity = 2;
@@ -61,7 +62,7 @@ class UmockdevClientTest : public UmockdevTest {
     const std::string path = (directory_ / (q470 ? "q470.json" : "z3m.json")).string();
     const ClientResult read =
         runClient({"--device", handSet.path(), "--family", q470 ? "q470" : "z3m", "--settle", "0",
-                   "read", "-o", path});
+                   "read", "--template", "-o", path});
     EXPECT_EQ(read.status, 0) << read.err;
     return path;
   }
