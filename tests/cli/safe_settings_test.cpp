@@ -344,7 +344,7 @@ TEST_F(SafeSettingsTest, ValuesThePrinterHeldAreNeverRefused) {
   printing.blackMarkLengthMm = 600;
   printing.bmValue = "10";
   options.q470.network.bluetooth.deviceName = std::string(25, 'K');
-  options.q470.network.bluetooth.pinCode = "12";
+  options.q470.network.bluetooth.pinCode = Secret("12");
   ServedPrinter printer(options);
   const Json original = readDocument(printer, PrinterFamily::Q470);
 
