@@ -6,15 +6,26 @@
 
 #include "app/linux_link_shell.h"
 #include "app/main_window_controls.h"
+#include "framed/codec/print_setting_lists.h"
 #include "framed/print_settings_page_ids.h"
 #include "held_document.h"
 #include "legacy/menu_switch_page_template.h"
+#include "settings/q470_document.h"
 #include "settings/settings_comparison.h"
 #include "settings/settings_file.h"
 #include "ui/headless/scripted_file_dialogs.h"
 
 namespace z3mq {
 namespace {
+
+// The window's WRITE, as it always has, sends Black Mark off alone: the distances stay as the
+// printer held them, so they are no part of what it promises while the pages say off.
+bool windowLeavesAsHeld(const SettingDifference& difference, const Json& document) {
+  const auto& path = difference.path;
+  return path.size() == 3 && path[0] == "printing" && path[1] == kBlackMarkGroup &&
+         path[2] != kBlackMarkMode &&
+         document["printing"][kBlackMarkGroup][kBlackMarkMode] == kBlackMarkModeItems[0];
+}
 
 using namespace std::chrono_literals;
 
@@ -139,7 +150,8 @@ class WindowOnBench : public LinuxLinkShell {
       printer_.inspect([&](const SimulatedPrinter& sim) {
         for (const SettingDifference& difference :
              compareSettings(heldDocument(sim), settings).differences) {
-          wrong.push_back(differenceText(difference));
+          if (!windowLeavesAsHeld(difference, *document))
+            wrong.push_back(differenceText(difference));
         }
       });
       return wrong.empty();
