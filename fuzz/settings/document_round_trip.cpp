@@ -89,7 +89,8 @@ WriteFrames writeFramesFor(const Json& document, const TargetPrinter& printer) {
           menuWriteRequest(z3mBlockToWrite(settings.z3m, kDefaultMenuBlock)).bytes);
       return result;
     }
-    checkBeforeWriting(settings.q470);
+    // Against a printer that holds none of the values, so that every check applies.
+    checkBeforeWriting(settings.q470, Json::object());
     checkForThisPrinter(settings.q470, printer.capabilityCode);
     result.frames = q470Frames(settings.q470, printer);
   } catch (const DocumentError& error) {
